@@ -1,0 +1,84 @@
+#include "platform/engine/Log.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+std::string_view levelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "info";
+}
+
+std::string_view boolText(bool value) {
+    return value ? "True" : "False";
+}
+
+void Log::write(LogLevel level, std::string message) {
+    LogEntry entry{level, std::move(message), 0, 0};
+    if (stamp_) {
+        stamp_(entry);
+    }
+    // A sink may add or remove sinks; iterate over a copy of the ids.
+    const auto sinks = sinks_;
+    for (const auto& [id, sink] : sinks) {
+        sink(entry);
+    }
+}
+
+int Log::addSink(Sink sink) {
+    const int id = nextId_++;
+    sinks_.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::removeSink(int id) {
+    std::erase_if(sinks_, [id](const auto& s) { return s.first == id; });
+}
+
+LogCapture::LogCapture(Log& log)
+    : log_(log), id_(log.addSink([this](const LogEntry& e) { entries_.push_back(e); })) {}
+
+LogCapture::~LogCapture() {
+    log_.removeSink(id_);
+}
+
+std::vector<std::string> LogCapture::messages() const {
+    std::vector<std::string> out;
+    for (const auto& e : entries_) {
+        out.push_back(e.message);
+    }
+    return out;
+}
+
+std::vector<std::string> LogCapture::messages(LogLevel level) const {
+    std::vector<std::string> out;
+    for (const auto& e : entries_) {
+        if (e.level == level) {
+            out.push_back(e.message);
+        }
+    }
+    return out;
+}
+
+bool LogCapture::contains(std::string_view message) const {
+    return count(message) > 0;
+}
+
+bool LogCapture::contains(LogLevel level, std::string_view message) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const LogEntry& e) { return e.level == level && e.message == message; });
+}
+
+std::size_t LogCapture::count(std::string_view message) const {
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.message == message; }));
+}
+
+} // namespace engine

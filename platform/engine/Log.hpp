@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// "info", "warning" or "error".
+std::string_view levelName(LogLevel level);
+
+/// The text of a bool in log lines: "True" or "False".
+std::string_view boolText(bool value);
+
+/// One line of the log, stamped with the frame and the game time at which it was written.
+struct LogEntry {
+    LogLevel level = LogLevel::Info;
+    std::string message;
+    std::uint64_t frame = 0;
+    double time = 0; ///< seconds of scaled game time since start
+};
+
+/// The engine's log: three levels, plain string messages, any number of sinks.
+/// Sinks are called synchronously, in the order they were added.
+class Log {
+public:
+    using Sink = std::function<void(const LogEntry&)>;
+    using Stamp = std::function<void(LogEntry&)>;
+
+    void info(std::string message) { write(LogLevel::Info, std::move(message)); }
+    void warning(std::string message) { write(LogLevel::Warning, std::move(message)); }
+    void error(std::string message) { write(LogLevel::Error, std::move(message)); }
+    void write(LogLevel level, std::string message);
+
+    /// Adds a sink; the returned id removes it again.
+    int addSink(Sink sink);
+    void removeSink(int id);
+
+    /// Sets how entries get their frame and time (the engine sets this to its clock).
+    void setStamp(Stamp stamp) { stamp_ = std::move(stamp); }
+
+private:
+    std::vector<std::pair<int, Sink>> sinks_;
+    Stamp stamp_;
+    int nextId_ = 1;
+};
+
+/// An in-memory sink for tests: records every entry written while it lives.
+class LogCapture {
+public:
+    explicit LogCapture(Log& log);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& entries() const { return entries_; }
+    /// The messages, optionally only those of one level.
+    std::vector<std::string> messages() const;
+    std::vector<std::string> messages(LogLevel level) const;
+    bool contains(std::string_view message) const;
+    bool contains(LogLevel level, std::string_view message) const;
+    std::size_t count(std::string_view message) const;
+    void clear() { entries_.clear(); }
+
+private:
+    Log& log_;
+    int id_;
+    std::vector<LogEntry> entries_;
+};
+
+} // namespace engine
