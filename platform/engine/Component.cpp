@@ -1,0 +1,59 @@
+#include "platform/engine/Component.hpp"
+
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+Engine& Component::engine() const {
+    return object_->engine();
+}
+
+bool Component::isDestroyed() const {
+    return destroyed_ || object_ == nullptr || object_->isDestroyed();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !isDestroyed() && object_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    if (object_ == nullptr || !object_->live_ || !created_) {
+        return;
+    }
+    if (enabled && isActiveAndEnabled() && !enableCalled_) {
+        engine().enableComponent(*this);
+    } else if (!enabled && enableCalled_) {
+        engine().disableComponent(*this);
+    }
+}
+
+std::string Component::describe() const {
+    return std::string(typeName()) + " on '" + (object_ != nullptr ? object_->path() : "?") + "'";
+}
+
+void Component::startRoutine(Routine routine) {
+    if (isDestroyed()) {
+        return;
+    }
+    engine().routines().start(std::move(routine), *this);
+}
+
+void Component::forgetRoutine(RoutineScheduler::Id id) {
+    std::erase_if(routines_, [id](RoutineScheduler::Id r) {
+        return r.slot == id.slot && r.generation == id.generation;
+    });
+}
+
+void Component::reportMissing(std::string_view field) const {
+    engine().log().error(describe() + ": required reference '" + std::string(field) +
+                         "' is not set; the operation is skipped");
+}
+
+} // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/engine/Ref.hpp"
+#include "platform/engine/Routine.hpp"
+#include "platform/engine/RoutineScheduler.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+namespace detail {
+struct Hooks;
+}
+
+/// The base of every component. A component lives on one scene object, which owns it; the
+/// engine calls its hooks at fixed moments of the frame. Every hook does nothing by default,
+/// so a component overrides only what it uses. Unless a hook's comment says otherwise, a hook
+/// may destroy objects (its own included: the object is torn down at the end of the frame),
+/// instantiate templates, activate and deactivate objects, start routines and request scene
+/// loads (which take effect at the end of the frame).
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The class name, as scene data and log lines name it.
+    virtual std::string_view typeName() const = 0;
+
+    GameObject& gameObject() const { return *object_; }
+    Engine& engine() const;
+
+    /// True once the component or its object has been destroyed.
+    bool isDestroyed() const;
+    /// A switched-off component gets no every-frame calls and no first frame until it is
+    /// switched on again; switching calls `onDisable` / `onEnable`.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    /// True when the component is enabled and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    /// "Type on 'path/of/object'", for log lines.
+    std::string describe() const;
+
+    /// Starts `routine`, owned by this component, running it at once up to its first
+    /// suspension. The routine ends with this component's object.
+    void startRoutine(Routine routine);
+    std::size_t routineCount() const { return routines_.size(); }
+
+protected:
+    /// Once, when the component's object is created, loaded or instantiated, before any
+    /// first frame of its scene; for a component added to a live object, inside `addComponent`.
+    virtual void onCreation() {}
+    /// Each time the component becomes active and enabled; right after `onCreation` when it
+    /// starts so.
+    virtual void onEnable() {}
+    /// Each time it stops being active and enabled, and before `onDestroy` when it was.
+    virtual void onDisable() {}
+    /// Once, before its first `everyFrame`, in the first frame in which it is active and
+    /// enabled (the frame after its creation at the earliest). The order of the first frames
+    /// of different components is not fixed.
+    virtual void onFirstFrame() {}
+    /// Once per frame while active and enabled. The default marks the component as having no
+    /// per-frame work, so the engine stops visiting it after one call: only components that
+    /// override it pay for it.
+    virtual void everyFrame() { hasEveryFrame_ = false; }
+    /// A collider entered this object's trigger volume (after the physics step).
+    virtual void triggerEnter(Collider& /*other*/) {}
+    /// A collider is inside this object's trigger volume: every physics step, for each one.
+    virtual void triggerStay(Collider& /*other*/) {}
+    /// A collider left this object's trigger volume, or was deactivated or destroyed in it.
+    virtual void triggerExit(Collider& /*other*/) {}
+    /// A configured value was changed at authoring time, through the component registry.
+    virtual void onEdit() {}
+    /// When the object is torn down at the end of the frame in which it was destroyed. It may
+    /// not instantiate or start routines.
+    virtual void onDestroy() {}
+
+    /// Tests a required reference: false, with one error line naming this component and the
+    /// field, when it is absent. The caller skips its operation then.
+    template <class T> bool require(const Ref<T>& ref, std::string_view field) const {
+        if (ref) {
+            return true;
+        }
+        reportMissing(field);
+        return false;
+    }
+    /// The same test for an asset held by a shared pointer.
+    template <class T> bool require(const std::shared_ptr<T>& asset, std::string_view field) const {
+        if (asset) {
+            return true;
+        }
+        reportMissing(field);
+        return false;
+    }
+    void reportMissing(std::string_view field) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class RoutineScheduler;
+    friend struct detail::Hooks;
+
+    void adoptRoutine(RoutineScheduler::Id id) { routines_.push_back(id); }
+    void forgetRoutine(RoutineScheduler::Id id);
+
+    GameObject* object_ = nullptr; // the owner; outlives the component
+    std::vector<RoutineScheduler::Id> routines_;
+    int updateSlot_ = -1;
+    bool hasEveryFrame_ = true;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enableCalled_ = false;
+    bool firstFrameDone_ = false;
+    bool firstFrameQueued_ = false;
+    bool destroyed_ = false;
+};
+
+namespace detail {
+/// Calls the hooks; for the engine's own systems (physics, scene data, tests).
+struct Hooks {
+    static void triggerEnter(Component& c, Collider& other) { c.triggerEnter(other); }
+    static void triggerStay(Component& c, Collider& other) { c.triggerStay(other); }
+    static void triggerExit(Component& c, Collider& other) { c.triggerExit(other); }
+    static void onEdit(Component& c) { c.onEdit(); }
+};
+} // namespace detail
+
+} // namespace engine

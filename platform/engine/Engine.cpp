@@ -1,0 +1,258 @@
+#include "platform/engine/Engine.hpp"
+
+#include "platform/engine/Component.hpp"
+#include "platform/engine/GameObject.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+Engine::Engine(EngineConfig config)
+    : random_(config.seed), platform_(config.platform), routines_(time_, log_), scenes_(*this) {
+    time_.setRealStep(config.realStep);
+    log_.setStamp([this](LogEntry& e) {
+        e.frame = time_.frameCount();
+        e.time = time_.time();
+    });
+}
+
+Engine::~Engine() {
+    scenes_.unloadAll();
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        tearDown(*pendingDestroy_[i]);
+    }
+    pendingDestroy_.clear();
+}
+
+void Engine::step() {
+    time_.beginFrame();
+    routines_.beginFrame();
+    input_.beginFrame();
+    runFirstFrames();
+    runEveryFrame();
+    routines_.resumeDue();
+    for (const auto& service : services_) {
+        service->update(*this, time_.unscaledDeltaTime());
+    }
+    endOfFrame();
+}
+
+void Engine::run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        step();
+    }
+}
+
+void Engine::runFor(double realSeconds) {
+    const double end = time_.realTime() + realSeconds - 1e-9;
+    while (time_.realTime() < end) {
+        step();
+    }
+}
+
+GameObject& Engine::createObject(std::string name) {
+    auto root = std::make_shared<GameObject>(*this, std::move(name));
+    Scene& scene = scenes_.activeScene();
+    root->setSceneRecursive(&scene);
+    scene.roots_.push_back(root);
+    bringToLife({root});
+    return *root;
+}
+
+GameObject& Engine::instantiate(const ObjectTemplate& templ, Vector3 position,
+                                Quaternion rotation) {
+    auto root = std::make_shared<GameObject>(*this, templ.name());
+    templ.build(*root);
+    root->setLocalPosition(position);
+    root->setLocalRotation(rotation);
+    Scene& scene = scenes_.activeScene();
+    root->setSceneRecursive(&scene);
+    scene.roots_.push_back(root);
+    bringToLife({root});
+    return *root;
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyed_) {
+        return;
+    }
+    object.markDestroyed();
+    pendingDestroy_.push_back(object.shared_from_this());
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    const auto it = tags_.find(tag);
+    if (it == tags_.end()) {
+        return nullptr;
+    }
+    for (GameObject* o : it->second) {
+        if (o->activeInHierarchy_) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+void Engine::bringToLife(const std::vector<std::shared_ptr<GameObject>>& roots) {
+    std::vector<std::shared_ptr<Component>> components;
+    for (const auto& root : roots) {
+        root->setLiveRecursive(true);
+        root->collectComponents(components);
+    }
+    for (const auto& c : components) {
+        if (!c->destroyed_ && !c->created_) {
+            componentAdded(*c);
+        }
+    }
+}
+
+void Engine::componentAdded(Component& c) {
+    c.created_ = true;
+    c.onCreation();
+    if (c.isActiveAndEnabled() && !c.enableCalled_) {
+        enableComponent(c);
+    }
+}
+
+void Engine::enableComponent(Component& c) {
+    c.enableCalled_ = true;
+    if (!c.firstFrameDone_) {
+        queueFirstFrame(c);
+    } else if (c.hasEveryFrame_ && c.updateSlot_ < 0) {
+        c.updateSlot_ = static_cast<int>(updates_.size());
+        updates_.push_back(&c);
+    }
+    c.onEnable();
+}
+
+void Engine::disableComponent(Component& c) {
+    c.enableCalled_ = false;
+    if (c.updateSlot_ >= 0) {
+        updates_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
+        c.updateSlot_ = -1;
+        ++updateHoles_;
+    }
+    c.onDisable();
+}
+
+void Engine::queueFirstFrame(Component& c) {
+    if (c.firstFrameQueued_) {
+        return;
+    }
+    c.firstFrameQueued_ = true;
+    firstFrames_.push_back({c.weak_from_this(), time_.frameCount()});
+}
+
+void Engine::registerTag(GameObject& o) {
+    auto& bucket = tags_[o.tag_];
+    o.tagSlot_ = static_cast<int>(bucket.size());
+    bucket.push_back(&o);
+}
+
+void Engine::unregisterTag(GameObject& o) {
+    const auto it = tags_.find(o.tag_);
+    if (it == tags_.end() || o.tagSlot_ < 0) {
+        return;
+    }
+    auto& bucket = it->second;
+    const auto slot = static_cast<std::size_t>(o.tagSlot_);
+    bucket[slot] = bucket.back();
+    bucket[slot]->tagSlot_ = o.tagSlot_;
+    bucket.pop_back();
+    o.tagSlot_ = -1;
+}
+
+void Engine::runFirstFrames() {
+    // Components queued during this frame wait for the next one.
+    const std::uint64_t frame = time_.frameCount();
+    const auto end = std::find_if(firstFrames_.begin(), firstFrames_.end(),
+                                  [frame](const FirstFrameEntry& e) { return e.frame >= frame; });
+    std::vector<FirstFrameEntry> due(std::make_move_iterator(firstFrames_.begin()),
+                                     std::make_move_iterator(end));
+    firstFrames_.erase(firstFrames_.begin(), end);
+    for (const auto& entry : due) {
+        const auto c = entry.component.lock();
+        if (!c || c->destroyed_) {
+            continue;
+        }
+        c->firstFrameQueued_ = false;
+        if (!c->isActiveAndEnabled() || c->firstFrameDone_) {
+            continue; // queued again when it is next enabled
+        }
+        c->firstFrameDone_ = true;
+        if (c->hasEveryFrame_ && c->updateSlot_ < 0) {
+            c->updateSlot_ = static_cast<int>(updates_.size());
+            updates_.push_back(c.get());
+        }
+        c->onFirstFrame();
+    }
+}
+
+void Engine::runEveryFrame() {
+    const std::size_t count = updates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = updates_[i];
+        if (c == nullptr || c->object_->destroyed_) {
+            continue;
+        }
+        c->everyFrame();
+        if (!c->hasEveryFrame_ && c->updateSlot_ >= 0) {
+            updates_[static_cast<std::size_t>(c->updateSlot_)] = nullptr;
+            c->updateSlot_ = -1;
+            ++updateHoles_;
+        }
+    }
+    if (updateHoles_ > 0) {
+        std::erase(updates_, nullptr);
+        for (std::size_t i = 0; i < updates_.size(); ++i) {
+            updates_[i]->updateSlot_ = static_cast<int>(i);
+        }
+        updateHoles_ = 0;
+    }
+}
+
+void Engine::tearDown(GameObject& object) {
+    if (!object.live_) {
+        return;
+    }
+    std::shared_ptr<GameObject> keep = object.shared_from_this();
+    const auto components = object.components_;
+    for (const auto& c : components) {
+        if (c->enableCalled_) {
+            disableComponent(*c);
+        }
+        c->onDestroy();
+        c->destroyed_ = true;
+        for (const auto id : std::vector(c->routines_)) {
+            routines_.stop(id);
+        }
+        c->routines_.clear();
+    }
+    const auto children = object.children_;
+    for (const auto& child : children) {
+        tearDown(*child);
+    }
+    object.live_ = false;
+    objectGone();
+    if (object.tagSlot_ >= 0) {
+        unregisterTag(object);
+    }
+    auto& owner = object.parent_ != nullptr
+                      ? object.parent_->children_
+                      : (object.scene_ != nullptr ? object.scene_->roots_ : object.children_);
+    std::erase_if(owner, [&object](const auto& o) { return o.get() == &object; });
+}
+
+void Engine::endOfFrame() {
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        tearDown(*pendingDestroy_[i]);
+    }
+    pendingDestroy_.clear();
+    scenes_.endOfFrame();
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        tearDown(*pendingDestroy_[i]);
+    }
+    pendingDestroy_.clear();
+}
+
+} // namespace engine

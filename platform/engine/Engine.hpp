@@ -1,0 +1,160 @@
+#pragma once
+
+#include "platform/engine/Assets.hpp"
+#include "platform/engine/Input.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/ObjectTemplate.hpp"
+#include "platform/engine/Platform.hpp"
+#include "platform/engine/Random.hpp"
+#include "platform/engine/RoutineScheduler.hpp"
+#include "platform/engine/SceneManager.hpp"
+#include "platform/engine/Service.hpp"
+#include "platform/engine/Time.hpp"
+
+#include <cassert>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+struct EngineConfig {
+    std::uint64_t seed = 0;
+    RuntimePlatform platform = RuntimePlatform::Android;
+    double realStep = 1.0 / 60.0; ///< seconds of real time per frame of the headless clock
+};
+
+/// One world: time, input, scenes, routines, log, random generator, assets and the package
+/// services. There are no hidden globals: several engines may live in one process.
+///
+/// One frame (`step`), in this order:
+///  1. the clock advances; input for the frame is applied;
+///  2. fixed physics steps, 0.02 s of scaled time each, as many as the scaled time covers,
+///     with trigger enter / stay / exit after each step;
+///  3. `onFirstFrame` of the components that have not had it (queued in an earlier frame);
+///  4. `everyFrame`;
+///  5. routines that are due;
+///  6. package work (services' `update`, where ads callbacks are delivered);
+///  7. audio playback advances (unscaled time);
+///  8. end of frame: pending destroys, then a pending scene change.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Runs one frame.
+    void step();
+    /// Runs `frames` frames.
+    void run(int frames);
+    /// Runs frames until at least `realSeconds` of real time have passed.
+    void runFor(double realSeconds);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Assets& assets() { return assets_; }
+    SceneManager& scenes() { return scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    RuntimePlatform platform() const { return platform_; }
+    void setPlatform(RuntimePlatform p) { platform_ = p; }
+    /// Whether the game runs as an iOS player.
+    bool isIosPlayer() const { return platform_ == RuntimePlatform::IPhonePlayer; }
+
+    /// Creates a live root object in the active scene.
+    GameObject& createObject(std::string name);
+    /// Makes an instance of `templ` at a world position and rotation, as a root object of the
+    /// active scene. Its components' `onCreation` and `onEnable` run before this returns.
+    GameObject& instantiate(const ObjectTemplate& templ, Vector3 position, Quaternion rotation);
+    /// Destroys the object: absent at once (references test false, tag lookups skip it), torn
+    /// down at the end of the frame.
+    void destroy(GameObject& object);
+
+    /// An active object with that tag, or null. Costs in proportion to the objects that carry
+    /// the tag, not to the size of the scene. Valid only during this call.
+    GameObject* findWithTag(std::string_view tag) const;
+
+    /// Package services, one per type.
+    template <class S, class... Args> S& addService(Args&&... args) {
+        auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *s;
+        serviceIndex_[std::type_index(typeid(S))] = s.get();
+        services_.push_back(std::move(s));
+        return ref;
+    }
+    template <class S> S* findService() const {
+        const auto it = serviceIndex_.find(std::type_index(typeid(S)));
+        return it == serviceIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    template <class S> S& service() const {
+        S* s = findService<S>();
+        assert(s != nullptr && "service not installed");
+        return *s;
+    }
+
+    /// Number of live objects (for tests and benchmarks).
+    std::size_t objectCount() const { return objectCount_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend class SceneBuilder;
+
+    // Lifecycle bookkeeping, called by GameObject and Component.
+    void bringToLife(const std::vector<std::shared_ptr<GameObject>>& roots);
+    void componentAdded(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void queueFirstFrame(Component& c);
+    void registerTag(GameObject& o);
+    void unregisterTag(GameObject& o);
+    void objectCreated() { ++objectCount_; }
+    void objectGone() { --objectCount_; }
+    void tearDown(GameObject& object);
+
+    void runFirstFrames();
+    void runEveryFrame();
+    void endOfFrame();
+
+    struct FirstFrameEntry {
+        std::weak_ptr<Component> component;
+        std::uint64_t frame;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    Time time_;
+    Log log_;
+    Random random_;
+    Input input_;
+    Assets assets_;
+    RuntimePlatform platform_;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::unordered_map<std::type_index, Service*> serviceIndex_;
+    RoutineScheduler routines_;
+    std::vector<FirstFrameEntry> firstFrames_;
+    std::vector<Component*> updates_;
+    std::size_t updateHoles_ = 0;
+    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
+    std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
+    std::size_t objectCount_ = 0;
+    SceneManager scenes_; // last: its scene's objects go before everything they use
+};
+
+} // namespace engine

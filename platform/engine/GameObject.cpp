@@ -1,0 +1,265 @@
+#include "platform/engine/GameObject.hpp"
+
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Scene.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+namespace {
+
+std::vector<std::shared_ptr<GameObject>>::iterator
+findOwned(std::vector<std::shared_ptr<GameObject>>& list, const GameObject* object) {
+    return std::find_if(list.begin(), list.end(),
+                        [object](const auto& o) { return o.get() == object; });
+}
+
+float safeDivide(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
+
+} // namespace
+
+GameObject* detail::findByPath(const std::vector<std::shared_ptr<GameObject>>& level,
+                               std::string_view path) {
+    while (!path.empty() && path.front() == '/') {
+        path.remove_prefix(1);
+    }
+    if (path.empty()) {
+        return nullptr;
+    }
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (const auto& o : level) {
+        if (!o->isDestroyed() && o->name() == head) {
+            if (slash == std::string_view::npos) {
+                return o.get();
+            }
+            if (GameObject* found = findByPath(o->children(), path.substr(slash + 1))) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+std::string GameObject::path() const {
+    return parent_ != nullptr ? parent_->path() + "/" + name_ : name_;
+}
+
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) {
+        return;
+    }
+    const bool indexed = tagSlot_ >= 0;
+    if (indexed) {
+        engine_.unregisterTag(*this);
+    }
+    tag_ = std::move(tag);
+    if (indexed) {
+        engine_.registerTag(*this);
+    }
+}
+
+void GameObject::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    activeSelf_ = active;
+    refreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+    const bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) {
+        return;
+    }
+    activeInHierarchy_ = now;
+    if (live_ && !destroyed_) {
+        const auto components = components_; // hooks may add components
+        for (const auto& c : components) {
+            if (activeInHierarchy_ != now) {
+                break; // a hook switched the object again; that call has done the rest
+            }
+            if (now && c->created_ && c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
+                engine_.enableComponent(*c);
+            } else if (!now && c->enableCalled_) {
+                engine_.disableComponent(*c);
+            }
+        }
+    }
+    const auto children = children_;
+    for (const auto& child : children) {
+        child->refreshActive(activeInHierarchy_);
+    }
+}
+
+void GameObject::destroy() {
+    engine_.destroy(*this);
+}
+
+GameObject& GameObject::createChild(std::string name) {
+    auto child = std::make_shared<GameObject>(engine_, std::move(name));
+    child->parent_ = this;
+    child->scene_ = scene_;
+    child->activeInHierarchy_ = activeInHierarchy_;
+    children_.push_back(child);
+    if (live_) {
+        child->setLiveRecursive(true);
+    }
+    return *child;
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) {
+        return;
+    }
+    for (const GameObject* p = parent; p != nullptr; p = p->parent_) {
+        assert(p != this && "an object cannot become its own descendant");
+        if (p == this) {
+            return;
+        }
+    }
+    if (parent == nullptr && scene_ == nullptr) {
+        return; // a template being built has no scene root to move to
+    }
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+
+    auto& from = parent_ != nullptr ? parent_->children_ : scene_->roots_;
+    const auto it = findOwned(from, this);
+    assert(it != from.end());
+    std::shared_ptr<GameObject> self = *it;
+    from.erase(it);
+    parent_ = parent;
+    auto& to = parent != nullptr ? parent->children_ : scene_->roots_;
+    to.push_back(self);
+
+    if (keepWorld) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        const Vector3 ps = parent != nullptr ? parent->lossyScale() : Vector3{1, 1, 1};
+        localScale_ = {safeDivide(worldScale.x, ps.x), safeDivide(worldScale.y, ps.y),
+                       safeDivide(worldScale.z, ps.z)};
+    }
+    refreshActive(parent == nullptr || parent->activeInHierarchy_);
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (!c->isDestroyed() && c->name() == name) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::findDescendant(std::string_view path) const {
+    return detail::findByPath(children_, path);
+}
+
+Vector3 GameObject::position() const {
+    return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion GameObject::rotation() const {
+    return parent_ != nullptr ? (parent_->rotation() * localRotation_).normalized()
+                              : localRotation_;
+}
+
+Vector3 GameObject::lossyScale() const {
+    return parent_ != nullptr ? scaled(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 GameObject::transformPoint(Vector3 local) const {
+    return position() + rotation() * scaled(lossyScale(), local);
+}
+
+void GameObject::setPosition(Vector3 world) {
+    if (parent_ == nullptr) {
+        localPosition_ = world;
+        return;
+    }
+    const Vector3 rel = parent_->rotation().inverse() * (world - parent_->position());
+    const Vector3 s = parent_->lossyScale();
+    localPosition_ = {safeDivide(rel.x, s.x), safeDivide(rel.y, s.y), safeDivide(rel.z, s.z)};
+}
+
+void GameObject::setRotation(Quaternion world) {
+    localRotation_ = parent_ != nullptr ? (parent_->rotation().inverse() * world).normalized()
+                                        : world.normalized();
+}
+
+void GameObject::lookAt(Vector3 target) {
+    const Vector3 forward = target - position();
+    if (forward.length() > 1e-6f) {
+        setRotation(Quaternion::lookRotation(forward, {0, 1, 0}));
+    }
+}
+
+void GameObject::attach(std::shared_ptr<Component> component) {
+    component->object_ = this;
+    components_.push_back(component);
+    if (live_ && !destroyed_) {
+        engine_.componentAdded(*component);
+    }
+}
+
+void GameObject::collectComponents(std::vector<std::shared_ptr<Component>>& out) const {
+    out.insert(out.end(), components_.begin(), components_.end());
+    for (const auto& child : children_) {
+        child->collectComponents(out);
+    }
+}
+
+void GameObject::markDestroyed() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    if (tagSlot_ >= 0) {
+        engine_.unregisterTag(*this);
+    }
+    for (const auto& child : children_) {
+        child->markDestroyed();
+    }
+}
+
+void GameObject::setSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (const auto& child : children_) {
+        child->setSceneRecursive(scene);
+    }
+}
+
+void GameObject::setLiveRecursive(bool live) {
+    if (live_ == live) {
+        return;
+    }
+    live_ = live;
+    if (live) {
+        engine_.objectCreated();
+        if (!destroyed_) {
+            engine_.registerTag(*this);
+        }
+    } else {
+        engine_.objectGone();
+    }
+    for (const auto& child : children_) {
+        child->setLiveRecursive(live);
+    }
+}
+
+} // namespace engine

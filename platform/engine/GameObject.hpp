@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/engine/Component.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/Ref.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+/// A node of the scene graph: name, tag, layer, active flag, parent, ordered children, a
+/// transform and its components. An object owns its children and its components; a scene
+/// owns its root objects. Create objects through the Engine (`createObject`, `instantiate`)
+/// or as children of a live object (`createChild`).
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Engine& engine() const { return engine_; }
+    /// The scene the object belongs to; null while a template is being built.
+    Scene* scene() const { return scene_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    /// Names from the root down, joined with '/'.
+    std::string path() const;
+
+    /// The tag; "Untagged" by default.
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+    /// Exact, case-sensitive comparison.
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    /// Layer 0..31.
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    /// Active itself and all its ancestors.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Activates or deactivates the object; components of the objects whose activity in the
+    /// hierarchy changes get `onEnable` / `onDisable` at once, in tree order.
+    void setActive(bool active);
+
+    /// True once the object (or an ancestor) has been destroyed.
+    bool isDestroyed() const { return destroyed_; }
+    /// Destroys the object and its subtree: absent at once, torn down at the frame's end.
+    void destroy();
+
+    /// The parent; null for a root object. Valid only during the current call.
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    /// Creates a child at the end of the children, at the parent's local origin.
+    GameObject& createChild(std::string name);
+    /// Moves the object under `parent`, or to the root of its scene when `parent` is null.
+    /// With `keepWorld` the world position, rotation and scale stay as they were.
+    void setParent(GameObject* parent, bool keepWorld = true);
+    /// The first direct child of that name, or null.
+    GameObject* findChild(std::string_view name) const;
+    /// The descendant at a '/'-separated path of names below this object, or null.
+    GameObject* findDescendant(std::string_view path) const;
+
+    // Transform. Local values are relative to the parent; world values are derived.
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalRotation(Quaternion r) { localRotation_ = r.normalized(); }
+    void setLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 position() const;
+    Quaternion rotation() const;
+    /// The world scale, as the product of the local scales up the tree.
+    Vector3 lossyScale() const;
+    void setPosition(Vector3 world);
+    void setRotation(Quaternion world);
+    /// Turns the object so that its forward (+Z) points at `target`, with world up (0, 1, 0).
+    void lookAt(Vector3 target);
+    /// Local to world, for a point.
+    Vector3 transformPoint(Vector3 local) const;
+
+    /// The first component of kind T (or derived from it), or null. Valid during this call.
+    template <class T> T* getComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T> Ref<T> getRef() const { return Ref<T>(getComponent<T>()); }
+    /// The first component of kind T on this object or its descendants, or null.
+    template <class T> T* getComponentInChildren() const {
+        if (T* t = getComponent<T>()) {
+            return t;
+        }
+        for (const auto& child : children_) {
+            if (T* t = child->getComponentInChildren<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    /// Adds a new component. On a live object its `onCreation` (and `onEnable`, when active)
+    /// run before this returns; while a template or scene is being built they wait for it.
+    template <class T, class... Args> T& addComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    void attach(std::shared_ptr<Component> component);
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    friend class SceneManager;
+    friend class SceneBuilder;
+
+    void refreshActive(bool parentActive);
+    void collectComponents(std::vector<std::shared_ptr<Component>>& out) const;
+    void markDestroyed();
+    void setSceneRecursive(Scene* scene);
+    void setLiveRecursive(bool live);
+
+    Engine& engine_;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    int layer_ = 0;
+    int tagSlot_ = -1; // place in the engine's tag index while live
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool live_ = false; // part of a running scene: hooks are called
+    bool destroyed_ = false;
+};
+
+namespace detail {
+/// The live object at a '/'-separated path of names, starting among `level`; null when none.
+GameObject* findByPath(const std::vector<std::shared_ptr<GameObject>>& level,
+                       std::string_view path);
+} // namespace detail
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cassert>
+#include <memory>
+
+namespace engine {
+
+/// A weak reference to a scene object or a component. It tests false once its target has
+/// been destroyed, at once when `destroy` is called, even though the target is torn down only
+/// at the end of the frame. Never keep a raw pointer into the scene across a frame or a
+/// routine suspension; keep a Ref.
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(const std::shared_ptr<T>& target) : target_(target) {}
+    /// From a live target owned by the scene.
+    Ref(T& target) : target_(std::static_pointer_cast<T>(target.shared_from_this())) {}
+    Ref(T* target) {
+        if (target != nullptr) {
+            target_ = std::static_pointer_cast<T>(target->shared_from_this());
+        }
+    }
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.weak()) {}
+
+    /// True while the target exists and has not been destroyed.
+    explicit operator bool() const { return get() != nullptr; }
+
+    /// The target, or null once it is absent. Valid only during the current call.
+    T* get() const {
+        T* t = target_.lock().get();
+        return t != nullptr && !t->isDestroyed() ? t : nullptr;
+    }
+    T* operator->() const {
+        T* t = get();
+        assert(t != nullptr && "use of an absent reference");
+        return t;
+    }
+    T& operator*() const { return *operator->(); }
+
+    /// The same target, whether or not it is still alive.
+    bool sameTarget(const Ref& other) const {
+        return !target_.owner_before(other.target_) && !other.target_.owner_before(target_);
+    }
+    void reset() { target_.reset(); }
+    const std::weak_ptr<T>& weak() const { return target_; }
+
+private:
+    std::weak_ptr<T> target_;
+};
+
+/// A Ref to the component of kind T that `ref` stands for, or an empty Ref when it is of
+/// another kind.
+template <class T, class U> Ref<T> refCast(const Ref<U>& ref) {
+    return Ref<T>(std::dynamic_pointer_cast<T>(ref.weak().lock()));
+}
+
+} // namespace engine

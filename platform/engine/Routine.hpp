@@ -1,0 +1,84 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+class RoutineScheduler;
+
+/// A resumable routine: a C++20 coroutine that yields with `co_await nextFrame()` or
+/// `co_await waitSeconds(s)`. Calling a routine function only creates it; nothing runs until
+/// a component starts it with `Component::startRoutine`, which runs its body at once, inside
+/// the starting call, up to its first suspension. A started routine is owned by its component
+/// and ends with the component's object.
+class Routine {
+public:
+    struct promise_type {
+        RoutineScheduler* scheduler = nullptr;
+        std::uint32_t slot = 0;
+        std::exception_ptr failure;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { failure = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { reset(); }
+
+    /// Hands the coroutine over to the scheduler. Called by the engine only.
+    Handle release() { return std::exchange(handle_, {}); }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    void reset() {
+        if (handle_) {
+            handle_.destroy();
+            handle_ = {};
+        }
+    }
+    Handle handle_;
+};
+
+/// Awaitable: resume in the next frame's routine phase.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+/// Awaitable: resume once `seconds` of scaled game time have passed (at the routine phase of
+/// the first frame whose game time has reached the deadline). A wait of 0 or less waits one
+/// frame. Under time scale 0.6, a 10-second wait lasts about 16.7 real seconds.
+struct WaitSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+inline NextFrame nextFrame() {
+    return {};
+}
+inline WaitSeconds waitSeconds(double seconds) {
+    return {seconds};
+}
+
+} // namespace engine
