@@ -1,0 +1,337 @@
+#include "platform/engine/StoredSettings.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::SaveStep;
+using engine::StoredSettings;
+using testing::HasSubstr;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> fileNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// Each test gets its own empty folder, removed afterwards.
+class SettingsFolder {
+protected:
+    SettingsFolder() {
+        std::string name = (fs::temp_directory_path() / "carcrash-settings-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) {
+            ADD_FAILURE() << "cannot create a temporary folder";
+        }
+        folder_ = name;
+        file_ = folder_ / "settings.txt";
+    }
+    ~SettingsFolder() { fs::remove_all(folder_); }
+
+    fs::path folder_;
+    fs::path file_;
+    Log log_;
+};
+
+class StoredSettingsTest : public SettingsFolder, public testing::Test {};
+
+TEST_F(StoredSettingsTest, AbsentFileIsAnEmptyStoreAndChangesWaitForSave) {
+    LogCapture capture(log_);
+    StoredSettings settings(file_, log_);
+    EXPECT_TRUE(capture.entries().empty());
+    EXPECT_FALSE(settings.hasKey("SecilenRenk"));
+    EXPECT_EQ(settings.getString("SecilenRenk", "#fff"), "#fff");
+
+    settings.setString("SecilenRenk", "#f00");
+    settings.setString("other", "1");
+    EXPECT_TRUE(settings.hasKey("SecilenRenk"));
+    EXPECT_EQ(settings.getString("SecilenRenk", "#fff"), "#f00");
+    EXPECT_FALSE(fs::exists(file_));
+
+    ASSERT_TRUE(settings.save());
+    settings.deleteKey("other");
+    settings.deleteKey("never there");
+    EXPECT_FALSE(settings.hasKey("other"));
+    EXPECT_TRUE(StoredSettings(file_, log_).hasKey("other"));
+
+    ASSERT_TRUE(settings.save());
+    const StoredSettings reloaded(file_, log_);
+    EXPECT_FALSE(reloaded.hasKey("other"));
+    EXPECT_EQ(reloaded.getString("SecilenRenk"), "#f00");
+    EXPECT_TRUE(capture.entries().empty());
+}
+
+TEST_F(StoredSettingsTest, TrickyStringsRoundTripExactly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"SecilenRenk", "#f00"},
+        {"", "empty key"},
+        {"empty value", ""},
+        {"a=b", "c=d=e"},
+        {"=", "=="},
+        {"line\nbreak", "two\nlines\n"},
+        {"\r\n", "carriage\rreturn\r\n"},
+        {"back\\slash", "\\n is not a newline"},
+        {"trailing backslash\\", "\\"},
+        {"escaped \\= and \\\\", "\\\\=\\"},
+        {"quotes \"'", "\"double\" and 'single'"},
+        {"Türkçe ğüşıöç", "Renk kodu alındı: 🚗 ✓"},
+        {"  spaced  ", "  leading and trailing  "},
+        {"tab\t", "\t\v\f"},
+        {std::string("nul\0byte", 8), std::string("\0", 1)},
+        {"carcrash-settings 1", "carcrash-settings 1\n"},
+        {"#comment?", "[section]"},
+    };
+    LogCapture capture(log_);
+    {
+        StoredSettings settings(file_, log_);
+        for (const auto& [key, value] : cases) {
+            settings.setString(key, value);
+        }
+        ASSERT_TRUE(settings.save());
+    }
+    const StoredSettings reloaded(file_, log_);
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(testing::PrintToString(key));
+        EXPECT_TRUE(reloaded.hasKey(key));
+        EXPECT_EQ(reloaded.getString(key, "<missing>"), value);
+    }
+    EXPECT_TRUE(capture.entries().empty());
+}
+
+TEST_F(StoredSettingsTest, SaveCreatesMissingFolders) {
+    const fs::path nested = folder_ / "data" / "carcrash" / "settings.txt";
+    StoredSettings settings(nested, log_);
+    settings.setString("key", "value");
+    ASSERT_TRUE(settings.save());
+    EXPECT_EQ(StoredSettings(nested, log_).getString("key"), "value");
+}
+
+TEST_F(StoredSettingsTest, UnwritableLocationFailsWithAnErrorLine) {
+    writeFile(folder_ / "plain-file", "not a folder");
+    const fs::path locations[] = {
+        folder_ / "plain-file" / "settings.txt", // a file where the folder should be
+        folder_ / "sub",                         // a folder where the file should be
+    };
+    fs::create_directory(folder_ / "sub");
+    for (const auto& location : locations) {
+        SCOPED_TRACE(location.string());
+        StoredSettings settings(location, log_);
+        settings.setString("key", "value");
+        LogCapture capture(log_);
+        EXPECT_FALSE(settings.save());
+        const auto errors = capture.messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr("Could not save settings to " + location.string()));
+    }
+    EXPECT_EQ(fileNames(folder_), (std::vector<std::string>{"plain-file", "sub"}));
+    EXPECT_TRUE(fs::is_empty(folder_ / "sub"));
+}
+
+// Each step of a save fails in turn; the file must then read back cleanly as the old or the
+// new content, never as a mix or a torn file.
+struct Fault {
+    SaveStep step;
+    std::string words; // how the error line names the step
+    bool newContentStays;
+};
+
+class StoredSettingsFault : public SettingsFolder, public testing::TestWithParam<Fault> {};
+
+TEST_P(StoredSettingsFault, LeavesTheOldOrTheNewFileNeverATornOne) {
+    const Fault& fault = GetParam();
+    const std::string longValue(5000, 'x');
+    StoredSettings settings(file_, log_);
+    settings.setString("car", "old");
+    settings.setString("colour", "#f00");
+    ASSERT_TRUE(settings.save());
+    const std::string oldFile = readFile(file_);
+
+    settings.deleteKey("car");
+    settings.setString("colour", "#00ff00");
+    settings.setString("long", longValue);
+    settings.setSaveFault([&](SaveStep step) { return step == fault.step; });
+    {
+        LogCapture capture(log_);
+        EXPECT_FALSE(settings.save());
+        const auto errors = capture.messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr("Could not save settings to " + file_.string() + ": " +
+                                         fault.words + " "));
+    }
+    EXPECT_EQ(fileNames(folder_), std::vector<std::string>{"settings.txt"})
+        << "no temporary file is left behind";
+
+    LogCapture capture(log_);
+    const StoredSettings reloaded(file_, log_);
+    EXPECT_TRUE(capture.entries().empty());
+    if (fault.newContentStays) {
+        EXPECT_FALSE(reloaded.hasKey("car"));
+        EXPECT_EQ(reloaded.getString("colour"), "#00ff00");
+        EXPECT_EQ(reloaded.getString("long"), longValue);
+    } else {
+        EXPECT_EQ(readFile(file_), oldFile);
+        EXPECT_EQ(reloaded.getString("car"), "old");
+        EXPECT_EQ(reloaded.getString("colour"), "#f00");
+        EXPECT_FALSE(reloaded.hasKey("long"));
+    }
+
+    settings.setSaveFault({});
+    EXPECT_TRUE(settings.save());
+    EXPECT_EQ(StoredSettings(file_, log_).getString("long"), longValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, StoredSettingsFault,
+                         testing::Values(Fault{SaveStep::OpenTemp, "create temporary file", false},
+                                         Fault{SaveStep::Write, "write", false},
+                                         Fault{SaveStep::Sync, "sync", false},
+                                         Fault{SaveStep::Rename, "rename", false},
+                                         Fault{SaveStep::SyncFolder, "sync folder", true}),
+                         [](const auto& info) { return "step" + std::to_string(info.index); });
+
+struct Corrupt {
+    std::string name;
+    std::string contents;
+    int line;
+    std::string what;
+};
+
+class StoredSettingsCorrupt : public SettingsFolder, public testing::TestWithParam<Corrupt> {};
+
+TEST_P(StoredSettingsCorrupt, IsReportedOnceKeptAsideAndReplacedByAFreshFile) {
+    const Corrupt& corrupt = GetParam();
+    writeFile(file_, corrupt.contents);
+    const fs::path kept = folder_ / "settings.txt.corrupt-1";
+    {
+        LogCapture capture(log_);
+        StoredSettings settings(file_, log_);
+        ASSERT_EQ(capture.entries().size(), 1u);
+        EXPECT_EQ(capture.entries()[0].level, LogLevel::Warning);
+        const std::string& message = capture.entries()[0].message;
+        EXPECT_THAT(message, HasSubstr(file_.string() + ":" + std::to_string(corrupt.line) + ": "));
+        EXPECT_THAT(message, HasSubstr(corrupt.what));
+        EXPECT_THAT(message, HasSubstr("kept it as " + kept.string()));
+        EXPECT_FALSE(settings.hasKey("key"));
+        EXPECT_FALSE(settings.hasKey("good"));
+        EXPECT_EQ(readFile(kept), corrupt.contents);
+        EXPECT_FALSE(fs::exists(file_));
+
+        // Starting again before anything is saved finds no file and says nothing more.
+        EXPECT_FALSE(StoredSettings(file_, log_).hasKey("key"));
+        EXPECT_EQ(capture.entries().size(), 1u);
+
+        settings.setString("key", "fresh");
+        ASSERT_TRUE(settings.save());
+    }
+    EXPECT_EQ(readFile(kept), corrupt.contents);
+    LogCapture capture(log_);
+    EXPECT_EQ(StoredSettings(file_, log_).getString("key"), "fresh");
+    EXPECT_TRUE(capture.entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredSettingsCorrupt,
+    testing::Values(
+        Corrupt{"Empty", "", 1, "the file is empty"},
+        Corrupt{"NoHeader", "key=value\n", 1, "not the header \"carcrash-settings 1\""},
+        Corrupt{"OtherVersion", "carcrash-settings 2\nkey=value\n", 1, "not the header"},
+        Corrupt{"WindowsLineEnds", "carcrash-settings 1\r\nkey=value\r\n", 1, "not the header"},
+        Corrupt{"UnknownEscape", "carcrash-settings 1\ngood=1\nkey=a\\tb\n", 3,
+                "unknown escape at column 6"},
+        Corrupt{"BackslashEndsLine", "carcrash-settings 1\nkey=value\\\n", 2,
+                "a backslash ends the line"},
+        Corrupt{"NoEquals", "carcrash-settings 1\ngood=1\nkey value\n", 3, "no '='"},
+        Corrupt{"BlankLine", "carcrash-settings 1\n\nkey=value\n", 2, "no '='"},
+        Corrupt{"CutShort", "carcrash-settings 1\ngood=1\nkey=val", 3, "cut short"},
+        Corrupt{"DuplicateKey", "carcrash-settings 1\nkey=1\ngood=2\nkey=3\n", 4,
+                "appears a second time"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(StoredSettingsTest, CorruptFileIsKeptUnderTheNextFreeNumber) {
+    writeFile(folder_ / "settings.txt.corrupt-1", "earlier 1");
+    writeFile(folder_ / "settings.txt.corrupt-2", "earlier 2");
+    writeFile(file_, "garbage\n");
+    LogCapture capture(log_);
+    StoredSettings settings(file_, log_);
+    ASSERT_EQ(capture.entries().size(), 1u);
+    EXPECT_THAT(capture.entries()[0].message,
+                HasSubstr("kept it as " + (folder_ / "settings.txt.corrupt-3").string()));
+    EXPECT_EQ(readFile(folder_ / "settings.txt.corrupt-1"), "earlier 1");
+    EXPECT_EQ(readFile(folder_ / "settings.txt.corrupt-2"), "earlier 2");
+    EXPECT_EQ(readFile(folder_ / "settings.txt.corrupt-3"), "garbage\n");
+}
+
+// XDG_DATA_HOME and HOME are restored after each case.
+class StoredSettingsDefaultPath : public testing::Test {
+protected:
+    StoredSettingsDefaultPath() {
+        for (auto& [name, value] : saved_) {
+            if (const char* current = std::getenv(name)) {
+                value = current;
+            }
+        }
+    }
+    ~StoredSettingsDefaultPath() override {
+        for (const auto& [name, value] : saved_) {
+            set(name, value ? value->c_str() : nullptr);
+        }
+    }
+    static void set(const char* name, const char* value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+private:
+    std::pair<const char*, std::optional<std::string>> saved_[2] = {{"XDG_DATA_HOME", {}},
+                                                                    {"HOME", {}}};
+};
+
+TEST_F(StoredSettingsDefaultPath, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* dataHome; // null: unset
+        const char* home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/data", "/home/u", "/data/carcrash/settings.txt"},
+        {nullptr, "/home/u", "/home/u/.local/share/carcrash/settings.txt"},
+        {"", "/home/u", "/home/u/.local/share/carcrash/settings.txt"},
+        {"relative/data", "/home/u", "/home/u/.local/share/carcrash/settings.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dataHome ? c.dataHome : "(unset)");
+        set("XDG_DATA_HOME", c.dataHome);
+        set("HOME", c.home);
+        EXPECT_EQ(StoredSettings::defaultPath(), c.expected);
+    }
+}
+
+} // namespace
