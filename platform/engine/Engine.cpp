@@ -8,7 +8,8 @@
 namespace engine {
 
 Engine::Engine(EngineConfig config)
-    : random_(config.seed), platform_(config.platform), routines_(time_, log_), scenes_(*this) {
+    : random_(config.seed), settings_(config.settingsFile, log_), platform_(config.platform),
+      routines_(time_, log_), scenes_(*this) {
     time_.setRealStep(config.realStep);
     log_.setStamp([this](LogEntry& e) {
         e.frame = time_.frameCount();

@@ -10,6 +10,7 @@
 #include "platform/engine/RoutineScheduler.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Service.hpp"
+#include "platform/engine/StoredSettings.hpp"
 #include "platform/engine/Time.hpp"
 
 #include <cassert>
@@ -30,6 +31,9 @@ struct EngineConfig {
     std::uint64_t seed = 0;
     RuntimePlatform platform = RuntimePlatform::Android;
     double realStep = 1.0 / 60.0; ///< seconds of real time per frame of the headless clock
+    /// The stored settings' file; empty keeps them in memory only. The program passes
+    /// StoredSettings::defaultPath() unless told otherwise.
+    std::filesystem::path settingsFile;
 };
 
 /// One world: time, input, scenes, routines, log, random generator, assets and the package
@@ -65,6 +69,7 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Assets& assets() { return assets_; }
+    StoredSettings& settings() { return settings_; }
     SceneManager& scenes() { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
     RuntimePlatform platform() const { return platform_; }
@@ -144,6 +149,7 @@ private:
     Random random_;
     Input input_;
     Assets assets_;
+    StoredSettings settings_;
     RuntimePlatform platform_;
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, Service*> serviceIndex_;

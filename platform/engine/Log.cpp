@@ -1,6 +1,7 @@
 #include "platform/engine/Log.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -25,6 +26,10 @@ void Log::write(LogLevel level, std::string message) {
     if (stamp_) {
         stamp_(entry);
     }
+    if (sinks_.empty()) {
+        early_.push_back(std::move(entry));
+        return;
+    }
     // A sink may add or remove sinks; iterate over a copy of the ids.
     const auto sinks = sinks_;
     for (const auto& [id, sink] : sinks) {
@@ -35,6 +40,9 @@ void Log::write(LogLevel level, std::string message) {
 int Log::addSink(Sink sink) {
     const int id = nextId_++;
     sinks_.emplace_back(id, std::move(sink));
+    for (const LogEntry& e : std::exchange(early_, {})) {
+        sinks_.back().second(e);
+    }
     return id;
 }
 
@@ -42,8 +50,10 @@ void Log::removeSink(int id) {
     std::erase_if(sinks_, [id](const auto& s) { return s.first == id; });
 }
 
-LogCapture::LogCapture(Log& log)
-    : log_(log), id_(log.addSink([this](const LogEntry& e) { entries_.push_back(e); })) {}
+LogCapture::LogCapture(Log& log) : log_(log) {
+    // Added in the body: the sink may be handed earlier lines at once.
+    id_ = log.addSink([this](const LogEntry& e) { entries_.push_back(e); });
+}
 
 LogCapture::~LogCapture() {
     log_.removeSink(id_);

@@ -25,7 +25,8 @@ struct LogEntry {
 };
 
 /// The engine's log: three levels, plain string messages, any number of sinks.
-/// Sinks are called synchronously, in the order they were added.
+/// Sinks are called synchronously, in the order they were added. Lines written while there is
+/// no sink (during the engine's start-up, say) are kept and handed to the first sink added.
 class Log {
 public:
     using Sink = std::function<void(const LogEntry&)>;
@@ -45,6 +46,7 @@ public:
 
 private:
     std::vector<std::pair<int, Sink>> sinks_;
+    std::vector<LogEntry> early_;
     Stamp stamp_;
     int nextId_ = 1;
 };
@@ -68,7 +70,7 @@ public:
 
 private:
     Log& log_;
-    int id_;
+    int id_ = 0;
     std::vector<LogEntry> entries_;
 };
 

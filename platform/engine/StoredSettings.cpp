@@ -168,7 +168,9 @@ private:
 
 StoredSettings::StoredSettings(std::filesystem::path file, Log& log)
     : file_(std::move(file)), log_(log) {
-    load();
+    if (!file_.empty()) {
+        load();
+    }
 }
 
 std::filesystem::path StoredSettings::defaultPath() {
@@ -265,6 +267,9 @@ std::string StoredSettings::serialise() const {
 }
 
 bool StoredSettings::save() {
+    if (file_.empty()) {
+        return true; // kept in memory only
+    }
     const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
     const auto fail = [&](std::string_view what, const std::string& path, int error) {
         log_.error("Could not save settings to " + file_.string() + ": " + std::string(what) + " " +

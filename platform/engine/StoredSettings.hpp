@@ -36,6 +36,7 @@ public:
 
     /// Loads `file` now. An absent file is an empty store; an unreadable or corrupt one is
     /// logged as a warning and gives an empty store (an unreadable file is left where it is).
+    /// An empty path keeps the settings in memory only (for tests): nothing is read or written.
     /// `log` must outlive the store.
     StoredSettings(std::filesystem::path file, Log& log);
 
