@@ -29,6 +29,7 @@ void Engine::step() {
     time_.beginFrame();
     routines_.beginFrame();
     input_.beginFrame();
+    runFixedSteps();
     runFirstFrames();
     runEveryFrame();
     routines_.resumeDue();
@@ -161,6 +162,22 @@ void Engine::unregisterTag(GameObject& o) {
     bucket[slot]->tagSlot_ = o.tagSlot_;
     bucket.pop_back();
     o.tagSlot_ = -1;
+}
+
+void Engine::runFixedSteps() {
+    // A long frame runs at most this many steps, so a stall cannot snowball.
+    constexpr int kMaxStepsPerFrame = 8;
+    constexpr double kStep = Time::fixedDeltaTime();
+    fixedAccumulator_ += time_.deltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ >= kStep - 1e-9 && steps < kMaxStepsPerFrame) {
+        fixedAccumulator_ -= kStep;
+        ++steps;
+        fixedStep_.raise(kStep);
+    }
+    if (steps == kMaxStepsPerFrame) {
+        fixedAccumulator_ = 0;
+    }
 }
 
 void Engine::runFirstFrames() {

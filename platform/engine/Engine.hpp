@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Assets.hpp"
+#include "platform/engine/Event.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Math.hpp"
@@ -108,6 +109,10 @@ public:
         return *s;
     }
 
+    /// Raised at each fixed physics step, before collisions are detected, with the step's
+    /// length in seconds of scaled game time. Packages that move bodies (vehicles) listen here.
+    Event<double>& fixedStep() { return fixedStep_; }
+
     /// Number of live objects (for tests and benchmarks).
     std::size_t objectCount() const { return objectCount_; }
 
@@ -129,6 +134,7 @@ private:
     void objectGone() { --objectCount_; }
     void tearDown(GameObject& object);
 
+    void runFixedSteps();
     void runFirstFrames();
     void runEveryFrame();
     void endOfFrame();
@@ -154,6 +160,8 @@ private:
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, Service*> serviceIndex_;
     RoutineScheduler routines_;
+    Event<double> fixedStep_;
+    double fixedAccumulator_ = 0;
     std::vector<FirstFrameEntry> firstFrames_;
     std::vector<Component*> updates_;
     std::size_t updateHoles_ = 0;

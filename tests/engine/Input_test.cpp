@@ -75,3 +75,22 @@ TEST(Log, BoolTextAndStamps) {
     EXPECT_EQ(log.entries()[0].frame, 3u);
     EXPECT_EQ(engine::boolText(false), "False");
 }
+
+TEST(Time, FixedStepsFollowScaledTime) {
+    engine::Engine e;
+    int steps = 0;
+    e.fixedStep().add([&](double dt) {
+        EXPECT_DOUBLE_EQ(dt, 0.02);
+        ++steps;
+    });
+    e.runFor(1.0);
+    EXPECT_EQ(steps, 50);
+    steps = 0;
+    e.time().setTimeScale(0.6f);
+    e.runFor(1.0);
+    EXPECT_EQ(steps, 30);
+    steps = 0;
+    e.time().setTimeScale(0);
+    e.runFor(1.0);
+    EXPECT_EQ(steps, 0);
+}
