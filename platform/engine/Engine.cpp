@@ -174,6 +174,7 @@ void Engine::runFixedSteps() {
         fixedAccumulator_ -= kStep;
         ++steps;
         fixedStep_.raise(kStep);
+        physics_.step();
     }
     if (steps == kMaxStepsPerFrame) {
         fixedAccumulator_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
+#include "platform/engine/PhysicsWorld.hpp"
 #include "platform/engine/Platform.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/RoutineScheduler.hpp"
@@ -73,6 +74,7 @@ public:
     StoredSettings& settings() { return settings_; }
     SceneManager& scenes() { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
+    PhysicsWorld& physics() { return physics_; }
     RuntimePlatform platform() const { return platform_; }
     void setPlatform(RuntimePlatform p) { platform_ = p; }
     /// Whether the game runs as an iOS player.
@@ -160,6 +162,7 @@ private:
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, Service*> serviceIndex_;
     RoutineScheduler routines_;
+    PhysicsWorld physics_;
     Event<double> fixedStep_;
     double fixedAccumulator_ = 0;
     std::vector<FirstFrameEntry> firstFrames_;

@@ -1,0 +1,81 @@
+#include "platform/engine/PhysicsWorld.hpp"
+
+#include "platform/engine/Collider.hpp"
+#include "platform/engine/GameObject.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void PhysicsWorld::enable(Collider& c) {
+    if (world_.contains(c.id_)) {
+        return;
+    }
+    const GameObject& o = c.gameObject();
+    c.applied_ = c.current();
+    c.id_ =
+        world_.add(c.collisionShape(), o.position(), o.rotation(), o.lossyScale(), c.isTrigger, &c);
+    colliders_.push_back(&c);
+}
+
+void PhysicsWorld::disable(Collider& c) {
+    if (!world_.contains(c.id_)) {
+        return;
+    }
+    world_.remove(c.id_);
+    c.id_ = {};
+    std::erase(colliders_, &c);
+    // Its exits go out now, while both objects still exist.
+    world_.drainRemovalExits(events_);
+    dispatch(false);
+}
+
+void PhysicsWorld::step() {
+    for (Collider* c : colliders_) {
+        if (const auto now = c->current(); !(now == c->applied_)) {
+            world_.setShape(c->id_, c->collisionShape());
+            world_.setTrigger(c->id_, c->isTrigger);
+            c->applied_ = now;
+        }
+        const GameObject& o = c->gameObject();
+        world_.setTransform(c->id_, o.position(), o.rotation(), o.lossyScale());
+    }
+    world_.step(events_);
+    dispatch(true);
+}
+
+void PhysicsWorld::dispatch(bool fromStep) {
+    // Hooks may enable or disable colliders, which gathers more events: take these out first.
+    std::vector<TriggerEvent> events;
+    events.swap(events_);
+    for (const TriggerEvent& e : events) {
+        auto* trigger = static_cast<Collider*>(e.triggerUserData);
+        auto* other = static_cast<Collider*>(e.otherUserData);
+        if (trigger == nullptr || other == nullptr) {
+            continue;
+        }
+        // A collider that a hook disabled during this dispatch has had its exits already.
+        if (fromStep && (!world_.contains(trigger->id_) || !world_.contains(other->id_))) {
+            continue;
+        }
+        const auto components = trigger->gameObject().components();
+        for (const auto& c : components) {
+            if (!c->isActiveAndEnabled()) {
+                continue;
+            }
+            switch (e.phase) {
+            case TriggerPhase::Enter:
+                detail::Hooks::triggerEnter(*c, *other);
+                break;
+            case TriggerPhase::Stay:
+                detail::Hooks::triggerStay(*c, *other);
+                break;
+            case TriggerPhase::Exit:
+                detail::Hooks::triggerExit(*c, *other);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace engine

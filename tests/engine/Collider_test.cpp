@@ -1,0 +1,129 @@
+#include "platform/engine/Collider.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
+
+#include <gtest/gtest.h>
+
+using engine::Collider;
+using engine::Engine;
+using engine::GameObject;
+
+namespace {
+
+/// Records the trigger calls of its object as "enter:name" etc.
+class TriggerProbe : public engine::Component {
+public:
+    explicit TriggerProbe(std::vector<std::string>& journal) : journal_(journal) {}
+    std::string_view typeName() const override { return "TriggerProbe"; }
+
+protected:
+    void triggerEnter(Collider& other) override { record("enter", other); }
+    void triggerStay(Collider& other) override { record("stay", other); }
+    void triggerExit(Collider& other) override { record("exit", other); }
+
+private:
+    void record(const char* what, Collider& other) {
+        journal_.push_back(std::string(what) + ":" + other.object().name() + "@" +
+                           std::to_string(other.layer()) + "/" + other.tag());
+    }
+    std::vector<std::string>& journal_;
+};
+
+struct Fixture {
+    std::vector<std::string> journal;
+    Engine e;
+    GameObject* volume = nullptr;
+
+    Fixture() {
+        volume = &e.createObject("door");
+        auto& c = volume->addComponent<Collider>();
+        c.isTrigger = true;
+        c.size = {4, 4, 4};
+    }
+    GameObject& car(std::string name, engine::Vector3 at, int layer = 0,
+                    std::string tag = "Untagged") {
+        GameObject& o = e.createObject(std::move(name));
+        o.setLayer(layer);
+        o.setTag(std::move(tag));
+        o.setPosition(at);
+        auto& c = o.addComponent<Collider>();
+        c.shape = Collider::Shape::Sphere;
+        c.radius = 0.5f;
+        return o;
+    }
+    /// Runs frames until one more fixed step has run (at 60 fps some frames have none).
+    void physicsStep() {
+        int steps = 0;
+        const int id = e.fixedStep().add([&steps](double) { ++steps; });
+        while (steps == 0) {
+            e.step();
+        }
+        e.fixedStep().remove(id);
+    }
+};
+
+} // namespace
+
+TEST(Collider, EnterStayExitReachTheVolumesComponents) {
+    Fixture f;
+    f.volume->addComponent<TriggerProbe>(f.journal);
+    GameObject& a = f.car("a", {10, 0, 0}, 8, "AI");
+    f.physicsStep();
+    EXPECT_TRUE(f.journal.empty());
+    a.setPosition({1, 0, 0});
+    f.physicsStep();
+    f.physicsStep();
+    a.setPosition({10, 0, 0});
+    f.physicsStep();
+    f.physicsStep();
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"enter:a@8/AI", "stay:a@8/AI", "exit:a@8/AI"}));
+}
+
+TEST(Collider, TwoInsideOneLeavesTheOtherStays) {
+    Fixture f;
+    f.volume->addComponent<TriggerProbe>(f.journal);
+    GameObject& a = f.car("a", {1, 0, 0});
+    f.car("b", {-1, 0, 0});
+    f.physicsStep();
+    f.journal.clear();
+    a.setPosition({10, 0, 0});
+    f.physicsStep();
+    f.physicsStep();
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"exit:a@0/Untagged", "stay:b@0/Untagged",
+                                                   "stay:b@0/Untagged"}));
+}
+
+TEST(Collider, DeactivatedOrDestroyedColliderGetsOneExitAtOnce) {
+    for (const bool destroy : {false, true}) {
+        Fixture f;
+        f.volume->addComponent<TriggerProbe>(f.journal);
+        GameObject& a = f.car("a", {0, 0, 0});
+        f.physicsStep();
+        f.journal.clear();
+        if (destroy) {
+            a.destroy();
+            f.e.step(); // torn down at the frame's end
+        } else {
+            a.setActive(false);
+        }
+        // The destroying frame may still have had a physics step with the car inside.
+        std::erase(f.journal, "stay:a@0/Untagged");
+        EXPECT_EQ(f.journal, (std::vector<std::string>{"exit:a@0/Untagged"})) << destroy;
+        f.physicsStep();
+        f.physicsStep();
+        EXPECT_EQ(f.journal.size(), 1u) << destroy;
+    }
+}
+
+TEST(Collider, ParentMovesTheChildCollider) {
+    Fixture f;
+    f.volume->addComponent<TriggerProbe>(f.journal);
+    GameObject& carRoot = f.e.createObject("car");
+    carRoot.setPosition({20, 0, 0});
+    GameObject& body = carRoot.createChild("body");
+    body.addComponent<Collider>();
+    f.physicsStep();
+    carRoot.setPosition({0, 0, 0});
+    f.physicsStep();
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"enter:body@0/Untagged"}));
+}
