@@ -36,6 +36,7 @@ void Engine::step() {
     for (const auto& service : services_) {
         service->update(*this, time_.unscaledDeltaTime());
     }
+    audio_.advance(time_.unscaledDeltaTime());
     endOfFrame();
 }
 

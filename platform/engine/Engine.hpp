@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Assets.hpp"
+#include "platform/engine/AudioMixer.hpp"
 #include "platform/engine/Event.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Log.hpp"
@@ -49,7 +50,7 @@ struct EngineConfig {
 ///  4. `everyFrame`;
 ///  5. routines that are due;
 ///  6. package work (services' `update`, where ads callbacks are delivered);
-///  7. audio playback advances (unscaled time);
+///  7. audio playback advances (unscaled time), see AudioMixer;
 ///  8. end of frame: pending destroys, then a pending scene change.
 class Engine {
 public:
@@ -75,6 +76,9 @@ public:
     SceneManager& scenes() { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
     PhysicsWorld& physics() { return physics_; }
+    /// The audio sources that are playing, advanced in phase 7 of each frame.
+    AudioMixer& audio() { return audio_; }
+    const AudioMixer& audio() const { return audio_; }
     RuntimePlatform platform() const { return platform_; }
     void setPlatform(RuntimePlatform p) { platform_ = p; }
     /// Whether the game runs as an iOS player.
@@ -164,6 +168,7 @@ private:
     RoutineScheduler routines_;
     PhysicsWorld physics_;
     Event<double> fixedStep_;
+    AudioMixer audio_;
     double fixedAccumulator_ = 0;
     std::vector<FirstFrameEntry> firstFrames_;
     std::vector<Component*> updates_;

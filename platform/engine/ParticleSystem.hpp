@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/engine/Component.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+namespace engine {
+
+/// A headless particle system: particles are counted with their birth times, nothing is
+/// drawn. While emitting it gives birth to `emissionRate` particles per second, evenly
+/// spaced (the first one 1 / emissionRate seconds after `play`), and each particle lives
+/// `lifetime` seconds. It is simulated in seconds of scaled game time, in `everyFrame`.
+/// Deactivating, disabling or destroying its object clears it (no emission, no particles).
+class ParticleSystem : public Component {
+public:
+    std::string_view typeName() const override { return "ParticleSystem"; }
+
+    // Configured values.
+
+    /// Particles per second while emitting; 0 or less emits none.
+    float emissionRate = 10;
+    /// Seconds each particle lives; 0 or less and particles die at birth.
+    float lifetime = 5;
+    /// Starts emitting each time the system is enabled (its object activated, say).
+    bool playOnAwake = true;
+    /// Emits until stopped; otherwise emission ends `duration` seconds after `play`.
+    bool looping = true;
+    /// Seconds of emission after `play` when not looping.
+    float duration = 5;
+
+    // Operations.
+
+    /// Starts emission (anew, when it had ended) on this system and on every particle system
+    /// of this object's descendants that is active and enabled; one already emitting goes
+    /// on. Particles still alive stay.
+    void play();
+    /// Ends emission on this system and on those of all descendants; the particles already
+    /// emitted live out their lifetimes.
+    void stop();
+
+    bool isEmitting() const { return emitting_; }
+    /// Emitting, or some particle is still alive.
+    bool isAlive() const { return emitting_ || !births_.empty(); }
+    /// Particles alive now.
+    std::size_t particleCount() const { return births_.size(); }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void everyFrame() override;
+
+private:
+    void startEmission();
+    void emitUntil(double clock);
+
+    double clock_ = 0;          // seconds of scaled game time simulated since creation
+    double emissionStart_ = 0;  // `clock_` at the last play
+    std::int64_t emitted_ = 0;  // particles born since the last play
+    std::deque<double> births_; // birth times of the live particles, oldest first
+    bool emitting_ = false;
+};
+
+} // namespace engine
