@@ -1,0 +1,58 @@
+#include "platform/vehicle/DamageablePart.hpp"
+
+#include <algorithm>
+
+namespace vehicle {
+
+void DamageablePart::onCreation() {
+    health_ = startHealth.value_or(maxHealth);
+}
+
+float DamageablePart::healthFraction() const {
+    if (maxHealth <= 0) {
+        return 0;
+    }
+    return std::clamp(health_ / maxHealth, 0.0f, 1.0f);
+}
+
+void DamageablePart::applyDamage(float amount) {
+    if (isDead() || amount <= 0 || telling_) {
+        return;
+    }
+    lose(std::min(amount, health_));
+}
+
+void DamageablePart::kill() {
+    if (isDead() || telling_) {
+        return;
+    }
+    lose(health_);
+}
+
+void DamageablePart::lose(float loss) {
+    telling_ = true;
+    healthChanged_.raise(-loss);
+    telling_ = false;
+    // Exactly zero when all of it is lost, whatever the rounding of the subtraction.
+    health_ = loss >= health_ ? 0 : health_ - loss;
+    if (health_ > 0) {
+        return;
+    }
+    death_.raise();
+    switchObjectsAtDeath();
+}
+
+void DamageablePart::switchObjectsAtDeath() {
+    for (const auto& object : deactivateOnDeath) {
+        if (require(object, "deactivateOnDeath")) {
+            object->setActive(false);
+        }
+    }
+    for (const auto& object : activateOnDeath) {
+        if (require(object, "activateOnDeath")) {
+            object->setActive(true);
+        }
+    }
+}
+
+} // namespace vehicle
