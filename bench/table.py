@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table of scripts/bench from bench/goals.tsv and Google Benchmark JSON.
+
+Each row of the goals compares one figure of a carcrash benchmark with the same figure of the
+benchmark measured beside it (a ratio), or with a fixed limit. A full run has repetitions, and
+the medians are compared; a smoke run has one short run of each benchmark.
+
+The exit status is 1 when the goals file is malformed or when a benchmark that it names is
+missing or failed, and 0 otherwise: whether a goal is met never changes it, since the figures
+of shared machines are noisy.
+"""
+
+import argparse
+import json
+import os
+import platform
+import sys
+import time
+from dataclasses import dataclass
+
+UNITS = ("s", "B", "1")
+TIME_FIGURES = ("cpu_time", "real_time")
+SECONDS_PER = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+class InputError(Exception):
+    """A fault of the goals file or of a results file, with where it is."""
+
+
+@dataclass
+class Goal:
+    where: str
+    workload: str
+    benchmark: str
+    figure: str
+    unit: str
+    reference: str  # a benchmark name, or "-" for a fixed limit
+    goal: float
+
+    @property
+    def is_limit(self):
+        return self.reference == "-"
+
+
+def read_goals(path):
+    goals = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            where = f"{path}:{number}"
+            fields = [field.strip() for field in line.split("\t")]
+            if len(fields) != 6:
+                raise InputError(
+                    f"{where}: expected 6 tab-separated fields (workload, benchmark, figure, "
+                    f"unit, reference, goal), found {len(fields)}"
+                )
+            workload, benchmark, figure, unit, reference, goal = fields
+            if not all((workload, benchmark, figure, reference)):
+                raise InputError(f"{where}: a field is empty")
+            if unit not in UNITS:
+                raise InputError(f"{where}: unit '{unit}' is not one of {', '.join(UNITS)}")
+            if figure in TIME_FIGURES and unit != "s":
+                raise InputError(f"{where}: figure '{figure}' is a time: its unit is s")
+            try:
+                value = float(goal)
+            except ValueError:
+                raise InputError(f"{where}: goal '{goal}' is not a number") from None
+            if not value >= 0:
+                raise InputError(f"{where}: goal '{goal}' is negative")
+            goals.append(Goal(where, workload, benchmark, figure, unit, reference, value))
+    if not goals:
+        raise InputError(f"{path}: no goals")
+    return goals
+
+
+def read_results(paths):
+    """The runs by name (the median of repetitions when there are some) and the contexts."""
+    runs, sources, contexts = {}, {}, []
+    for path in paths:
+        try:
+            with open(path, encoding="utf-8") as f:
+                data = json.load(f)
+            entries = data["benchmarks"]
+            contexts.append(data.get("context", {}))
+        except (OSError, ValueError, KeyError, TypeError) as e:
+            raise InputError(f"{path}: not a Google Benchmark JSON file ({e})") from None
+        for entry in entries:
+            name = entry.get("run_name", entry.get("name"))
+            if name in sources and sources[name] != path:
+                raise InputError(f"{path}: benchmark '{name}' also comes from {sources[name]}")
+            sources[name] = path
+            is_median = entry.get("aggregate_name") == "median"
+            if entry.get("run_type") == "aggregate" and not is_median:
+                continue
+            if is_median or name not in runs or entry.get("error_occurred"):
+                runs[name] = entry
+    return runs, contexts
+
+
+def figure_of(runs, name, figure):
+    """The figure of a run, in seconds for times; raises InputError when it cannot be read."""
+    entry = runs.get(name)
+    if entry is None:
+        raise InputError(f"benchmark '{name}' did not run")
+    if entry.get("error_occurred"):
+        raise InputError(f"benchmark '{name}' failed: {entry.get('error_message', '?')}")
+    if figure in TIME_FIGURES:
+        return entry[figure] * SECONDS_PER[entry.get("time_unit", "ns")]
+    if figure not in entry:
+        raise InputError(f"benchmark '{name}' has no figure '{figure}'")
+    return float(entry[figure])
+
+
+def show(value, unit):
+    if unit == "s":
+        for scale, suffix in ((1e-9, "ns"), (1e-6, "µs"), (1e-3, "ms")):
+            if abs(value) < scale * 1000:
+                return f"{value / scale:.3g} {suffix}"
+        return f"{value:.3g} s"
+    if unit == "B":
+        return f"{value:.0f} B"
+    return f"{value:.3g}"
+
+
+def table(goals, runs):
+    """The table's lines and the problems found."""
+    lines = [
+        "| Workload | carcrash | limit or peer | ratio | goal | met |",
+        "|---|---|---|---|---|---|",
+    ]
+    problems = []
+    for g in goals:
+        try:
+            value = figure_of(runs, g.benchmark, g.figure)
+            limit = g.goal if g.is_limit else figure_of(runs, g.reference, g.figure)
+        except InputError as e:
+            problems.append(f"{g.where}: {e}")
+            lines.append(f"| {g.workload} | — | — | — | — | not measured |")
+            continue
+        if g.is_limit:
+            goal_text = f"≤ {show(g.goal, g.unit)}"
+            met = value <= g.goal
+            ratio = value / limit if limit > 0 else None
+        else:
+            goal_text = f"≤ {g.goal:g}×"
+            ratio = value / limit if limit > 0 else None
+            met = ratio is not None and ratio <= g.goal
+        ratio_text = "—" if ratio is None else f"{ratio:.2f}×"
+        lines.append(
+            f"| {g.workload} | {show(value, g.unit)} | {show(limit, g.unit)} | {ratio_text} "
+            f"| {goal_text} | {'yes' if met else '**no**'} |"
+        )
+    return lines, problems
+
+
+def machine(contexts):
+    model = "unknown CPU"
+    try:
+        with open("/proc/cpuinfo", encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    memory = "unknown memory"
+    try:
+        with open("/proc/meminfo", encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("MemTotal:"):
+                    memory = f"{int(line.split()[1]) / 2**20:.1f} GiB memory"
+                    break
+    except OSError:
+        pass
+    lines = [
+        f"- Machine: {len(os.sched_getaffinity(0))} cores (nproc), {model}, {memory}, "
+        f"{platform.system()} {platform.release()}"
+    ]
+    context = contexts[0] if contexts else {}
+    caches = ", ".join(
+        f"L{c['level']} {c['type'].lower()} {c['size'] // 1024} KiB"
+        + (f" (shared by {c['num_sharing']} cores)" if c.get("num_sharing", 0) > 1 else "")
+        for c in context.get("caches", [])
+    )
+    if caches:
+        lines.append(f"- Caches: {caches}")
+    loads = context.get("load_avg")
+    if loads:
+        lines.append(f"- Load average when the run began: {', '.join(f'{x:.2f}' for x in loads)}")
+    build = context.get("library_build_type")
+    if build:
+        lines.append(f"- Google Benchmark library build: {build}")
+    return lines
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("goals", help="the goals file (bench/goals.tsv)")
+    parser.add_argument("results", nargs="+", help="Google Benchmark JSON files")
+    parser.add_argument("--run", default="", help="a line that describes the run")
+    args = parser.parse_args()
+    try:
+        goals = read_goals(args.goals)
+        runs, contexts = read_results(args.results)
+    except (InputError, OSError) as e:
+        print(f"bench: {e}", file=sys.stderr)
+        return 1
+    lines, problems = table(goals, runs)
+    print("# carcrash benchmarks\n")
+    print(f"- Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
+    if args.run:
+        print(f"- Run: {args.run}")
+    print("\n".join(machine(contexts)))
+    print()
+    print("\n".join(lines))
+    for problem in problems:
+        print(f"bench: {problem}", file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
