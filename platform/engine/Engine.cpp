@@ -19,10 +19,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     scenes_.unloadAll();
-    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
-        tearDown(*pendingDestroy_[i]);
-    }
-    pendingDestroy_.clear();
+    tearDownPending();
 }
 
 void Engine::step() {
@@ -252,27 +249,43 @@ void Engine::tearDown(GameObject& object) {
     for (const auto& child : children) {
         tearDown(*child);
     }
+    object.children_.clear();
     object.live_ = false;
     objectGone();
     if (object.tagSlot_ >= 0) {
         unregisterTag(object);
     }
-    auto& owner = object.parent_ != nullptr
-                      ? object.parent_->children_
-                      : (object.scene_ != nullptr ? object.scene_->roots_ : object.children_);
-    std::erase_if(owner, [&object](const auto& o) { return o.get() == &object; });
+}
+
+void Engine::tearDownPending() {
+    // Hooks may destroy more objects while this runs; they are torn down in the same pass.
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        tearDown(*pendingDestroy_[i]);
+    }
+    // Then each owner drops its torn objects in one sweep, so destroying many objects of one
+    // parent or scene costs in proportion to their number, not its square.
+    std::vector<std::vector<std::shared_ptr<GameObject>>*> owners;
+    for (const auto& o : pendingDestroy_) {
+        if (o->parent_ != nullptr) {
+            if (o->parent_->live_) {
+                owners.push_back(&o->parent_->children_);
+            }
+        } else if (o->scene_ != nullptr) {
+            owners.push_back(&o->scene_->roots_);
+        }
+    }
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (auto* owner : owners) {
+        std::erase_if(*owner, [](const auto& o) { return !o->live_; });
+    }
+    pendingDestroy_.clear();
 }
 
 void Engine::endOfFrame() {
-    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
-        tearDown(*pendingDestroy_[i]);
-    }
-    pendingDestroy_.clear();
+    tearDownPending();
     scenes_.endOfFrame();
-    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
-        tearDown(*pendingDestroy_[i]);
-    }
-    pendingDestroy_.clear();
+    tearDownPending();
 }
 
 } // namespace engine

@@ -138,7 +138,10 @@ private:
     void unregisterTag(GameObject& o);
     void objectCreated() { ++objectCount_; }
     void objectGone() { --objectCount_; }
+    /// Runs the object's and its subtree's teardown hooks and ends its routines; its owner
+    /// drops it afterwards.
     void tearDown(GameObject& object);
+    void tearDownPending();
 
     void runFixedSteps();
     void runFirstFrames();

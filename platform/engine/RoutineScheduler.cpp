@@ -116,9 +116,7 @@ void RoutineScheduler::resume(Id id) {
         return; // its object is going; the routine ends at the frame's end
     }
     handle.resume();
-    if (!running(id)) {
-        return;
-    }
+    // Only a finished body or a failure ends a routine here: nothing stops a running one.
     if (handle.promise().failure) {
         std::string what = "unknown exception";
         try {
