@@ -114,7 +114,7 @@ std::optional<BindingData> readBinding(const YAML::Node& node, ReadContext& cont
     BindingData b;
     const YAML::Node* actionNode = nullptr;
     std::optional<std::string> call, object, component, scene;
-    YAML::Node argument;
+    std::optional<YAML::Node> argument;
     bool ok = true;
     const auto action = [&](BindingData::Action a, const YAML::Node& key) {
         if (actionNode != nullptr) {
@@ -192,10 +192,10 @@ std::optional<BindingData> readBinding(const YAML::Node& node, ReadContext& cont
     const ArgumentKind kind = b.operation.argument;
     if (argument) {
         if (kind == ArgumentKind::None) {
-            context.fault(argument, "operation '" + *call + "' takes no argument");
+            context.fault(*argument, "operation '" + *call + "' takes no argument");
             return std::nullopt;
         }
-        auto value = readArgument(argument, context, kind);
+        auto value = readArgument(*argument, context, kind);
         if (!value) {
             return std::nullopt;
         }
@@ -362,6 +362,9 @@ std::optional<ComponentPath> readComponentPath(const YAML::Node& node, ReadConte
         }
         if (isKind(c)) {
             return ComponentPath{*path, i};
+        }
+        if (!name) {
+            continue;
         }
         context.fault(node, "component '" + *name + "' on '" + *path + "' is not a " +
                                 std::string(kindName));
