@@ -1,6 +1,5 @@
 #include "TempContent.hpp"
 #include "TestComponents.hpp"
-
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/scenedata/ContentLoader.hpp"
@@ -37,8 +36,8 @@ struct FaultCase {
 };
 
 const FaultCase kCases[] = {
-    {"malformed YAML", "scenes/menu.yaml", "objects:\n  - name: A\n    components: [Gadget\n", 4,
-     1, "end of sequence flow not found"},
+    {"malformed YAML", "scenes/menu.yaml", "objects:\n  - name: A\n    components: [Gadget\n", 4, 1,
+     "end of sequence flow not found"},
     {"unknown component", "scenes/menu.yaml",
      "objects:\n  - name: A\n    components:\n      - Nope\n", 4, 9, "unknown component 'Nope'"},
     {"unknown field", "scenes/menu.yaml",
@@ -113,21 +112,22 @@ TEST_F(Faults, EachFaultIsReportedWithItsFileLineAndColumnAndRefusesTheContent) 
 TEST_F(Faults, EveryFaultOfTheFolderIsListedAtOnceInFileOrder) {
     content.write("assets.yaml", "clips: {intro: -1}\n");
     content.write("templates/cars.yaml", "templates:\n  - name: Car\n    tag: [x]\n");
-    content.write("scenes/menu.yaml", "objects:\n  - name: A\n    active: maybe\n  - nameless: 1\n");
+    content.write("scenes/menu.yaml",
+                  "objects:\n  - name: A\n    active: maybe\n  - nameless: 1\n");
     const auto result = scenedata::loadContent(content.dir(), registry);
     EXPECT_FALSE(result.content);
     std::vector<std::string> texts;
     for (const auto& f : result.faults) {
         texts.push_back(f.text());
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         content.file("assets.yaml") + ":1:16: a clip's length is not negative",
-                         content.file("scenes/menu.yaml") +
-                             ":3:13: expected a bool (true or false)",
-                         content.file("scenes/menu.yaml") + ":4:5: unknown object key 'nameless'",
-                         content.file("scenes/menu.yaml") + ":4:5: an object needs a name",
-                         content.file("templates/cars.yaml") + ":3:10: expected a string",
-                     }));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  content.file("assets.yaml") + ":1:16: a clip's length is not negative",
+                  content.file("scenes/menu.yaml") + ":3:13: expected a bool (true or false)",
+                  content.file("scenes/menu.yaml") + ":4:5: unknown object key 'nameless'",
+                  content.file("scenes/menu.yaml") + ":4:5: an object needs a name",
+                  content.file("templates/cars.yaml") + ":3:10: expected a string",
+              }));
 }
 
 TEST_F(Faults, AMissingBuildListIsAFaultOfTheWholeFile) {
@@ -147,7 +147,8 @@ TEST_F(Faults, AClassWithPrivateFieldsIsFilledThroughItsOwnDescription) {
     scenedata::install(result.content, e);
     e.scenes().loadScene("menu");
     e.step();
-    const auto& locked = *e.scenes().activeScene().find("A")->getComponent<scenedata_test::Locked>();
+    const auto& locked =
+        *e.scenes().activeScene().find("A")->getComponent<scenedata_test::Locked>();
     EXPECT_EQ(locked.code(), 7);
     EXPECT_EQ(locked.door().get(), e.scenes().activeScene().find("Gate"));
 }

@@ -1,6 +1,5 @@
 #include "TempContent.hpp"
 #include "TestComponents.hpp"
-
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Scene.hpp"
@@ -252,9 +251,8 @@ TEST_F(SceneLoad, AClickRunsItsBindingsInOrder) {
 
 TEST_F(SceneLoad, ASliderChangePassesItsValueUnlessTheBindingGivesOne) {
     object("Canvas/Volume").getComponent<engine::Slider>()->setValue(0.75f);
-    EXPECT_EQ(gadget("Logic").calls,
-              (std::vector<std::string>{"Volume " + std::to_string(0.75f),
-                                        "Volume " + std::to_string(0.25f)}));
+    EXPECT_EQ(gadget("Logic").calls, (std::vector<std::string>{"Volume " + std::to_string(0.75f),
+                                                               "Volume " + std::to_string(0.25f)}));
 }
 
 TEST_F(SceneLoad, ALoadSceneBindingSwapsScenesAtTheEndOfTheFrame) {
