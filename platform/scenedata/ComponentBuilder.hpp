@@ -1,0 +1,179 @@
+#pragma once
+
+#include "platform/engine/Event.hpp"
+#include "platform/scenedata/ComponentType.hpp"
+#include "platform/scenedata/FieldKind.hpp"
+
+#include <any>
+#include <string>
+#include <type_traits>
+
+namespace scenedata {
+
+/// Whether a file must give a field. A required reference must also lead somewhere.
+enum Presence { Optional, Required };
+
+/// Describes one component class T to the registry, once: its configured fields, the events
+/// that scene data may bind, and the public operations that bindings may call. The default of
+/// a field left out of a file is whatever T's default constructor gives it.
+///
+///     registry.add<Radar>("Radar")
+///         .field("range", &Radar::range)
+///         .field("target", &Radar::target, Required)
+///         .operation("Ping", &Radar::Ping);
+///
+/// A field's C++ type selects its kind (see FieldKind): bool, int, float, std::string,
+/// engine::Vector3, engine::Colour, engine::LayerMask, engine::Ref<engine::GameObject>,
+/// engine::Ref<C> for a component kind C, engine::TemplateRef, shared pointers to a const
+/// Sprite, a const AudioClip or a Material, std::vector<Binding>, and std::vector of any of
+/// these. Operations return void and take nothing or one std::string, float, int or bool.
+///
+/// A class whose fields are private describes itself: it declares
+///     static void describeFields(scenedata::ComponentBuilder<T>& builder);
+/// (a member, so it may name its private members) and Registry::add calls it.
+///
+/// Fields are set in the order they are described, before the component's first hook; a
+/// field with a setter (`field(name, getter, setter)`) is set through it.
+template <class T> class ComponentBuilder {
+public:
+    ComponentBuilder(ComponentType& type, const Registry& registry)
+        : type_(type), registry_(registry) {}
+
+    /// A public data member (of T or a base of T).
+    template <class V, class C>
+    requires std::is_base_of_v<C, T> ComponentBuilder& field(std::string name, V C::*member,
+                                                             Presence presence = Optional) {
+        add<V>(
+            std::move(name), presence, [member](const T& t) { return t.*member; },
+            [member](T& t, V v) { t.*member = std::move(v); });
+        return *this;
+    }
+
+    /// A value read and set through member functions, such as a clamped slider value.
+    template <class V, class C, class S>
+    requires std::is_base_of_v<C, T> ComponentBuilder&
+    field(std::string name, V (C::*get)() const, void (C::*set)(S), Presence presence = Optional) {
+        add<std::decay_t<V>>(
+            std::move(name), presence, [get](const T& t) { return (t.*get)(); },
+            [set](T& t, std::decay_t<V> v) { (t.*set)(std::move(v)); });
+        return *this;
+    }
+
+    /// An event without a value (a button's click). Its bindings are added to the event.
+    template <class C>
+    requires std::is_base_of_v<C, T> ComponentBuilder& event(std::string name,
+                                                             engine::Event<>& (C::*get)()) {
+        addEvent(std::move(name), false,
+                 [get](T& t, std::vector<Binding> bindings, auto source, std::string event) {
+                     (t.*get)().add([bindings = std::move(bindings), source, event] {
+                         if (engine::Component* s = source.get()) {
+                             for (const auto& b : bindings) {
+                                 b.invoke(*s, event, std::nullopt);
+                             }
+                         }
+                     });
+                 });
+        return *this;
+    }
+
+    /// An event with a float (a slider's new value), which goes to bound operations that
+    /// take a float and are bound without an argument.
+    template <class C>
+    requires std::is_base_of_v<C, T> ComponentBuilder& event(std::string name,
+                                                             engine::Event<float>& (C::*get)()) {
+        addEvent(std::move(name), true,
+                 [get](T& t, std::vector<Binding> bindings, auto source, std::string event) {
+                     (t.*get)().add([bindings = std::move(bindings), source, event](float value) {
+                         if (engine::Component* s = source.get()) {
+                             for (const auto& b : bindings) {
+                                 b.invoke(*s, event, value);
+                             }
+                         }
+                     });
+                 });
+        return *this;
+    }
+
+    template <class C>
+    requires std::is_base_of_v<C, T> ComponentBuilder& operation(std::string name,
+                                                                 void (C::*fn)()) {
+        type_.addOperation({std::move(name), ArgumentKind::None,
+                            [fn](engine::Component& c, const Argument&) { (self(c).*fn)(); }});
+        return *this;
+    }
+
+    template <class C, class A>
+    requires std::is_base_of_v<C, T> ComponentBuilder& operation(std::string name,
+                                                                 void (C::*fn)(A)) {
+        using Value = std::decay_t<A>;
+        type_.addOperation(
+            {std::move(name), argumentKind<Value>(),
+             [fn](engine::Component& c, const Argument& a) { (self(c).*fn)(std::get<Value>(a)); }});
+        return *this;
+    }
+
+private:
+    // The registry finds a type's components by its name, so a component of this type is a T.
+    static T& self(engine::Component& c) { return static_cast<T&>(c); }
+
+    template <class Value> static constexpr ArgumentKind argumentKind() {
+        if constexpr (std::is_same_v<Value, std::string>) {
+            return ArgumentKind::String;
+        } else if constexpr (std::is_same_v<Value, float>) {
+            return ArgumentKind::Float;
+        } else if constexpr (std::is_same_v<Value, int>) {
+            return ArgumentKind::Int;
+        } else {
+            static_assert(std::is_same_v<Value, bool>,
+                          "an operation takes nothing, a string, a float, an int or a bool");
+            return ArgumentKind::Bool;
+        }
+    }
+
+    template <class V, class Get, class Set>
+    void add(std::string name, Presence presence, Get get, Set set) {
+        using Kind = FieldKind<V>;
+        FieldInfo info;
+        info.name = std::move(name);
+        info.kind = Kind::name(registry_);
+        info.required = presence == Required;
+        info.defaultText = Kind::show(get(static_cast<const T&>(type_.prototype())));
+        info.read = [](const YAML::Node& node, ReadContext& context) -> std::any {
+            auto data = Kind::read(node, context);
+            return data ? std::any(std::move(*data)) : std::any();
+        };
+        info.isNone = [](const std::any& data) {
+            return Kind::isNone(std::any_cast<const typename Kind::Data&>(data));
+        };
+        info.apply = [set](engine::Component& c, const std::any& data, const Linker& linker) {
+            set(self(c), Kind::make(std::any_cast<const typename Kind::Data&>(data), linker));
+        };
+        type_.addField(std::move(info));
+    }
+
+    template <class Attach> void addEvent(std::string name, bool passesFloat, Attach attach) {
+        FieldInfo info;
+        info.name = name;
+        info.kind = passesFloat ? "event with a float" : "event";
+        info.event = true;
+        info.defaultText = "[]";
+        info.read = [passesFloat](const YAML::Node& node, ReadContext& context) -> std::any {
+            auto data = readBindings(node, context, passesFloat);
+            return data ? std::any(std::move(*data)) : std::any();
+        };
+        info.isNone = [](const std::any&) { return false; };
+        info.apply = [attach, name](engine::Component& c, const std::any& data,
+                                    const Linker& linker) {
+            attach(self(c),
+                   FieldKind<std::vector<Binding>>::make(
+                       std::any_cast<const std::vector<BindingData>&>(data), linker),
+                   engine::Ref<engine::Component>(c), name);
+        };
+        type_.addField(std::move(info));
+    }
+
+    ComponentType& type_;
+    const Registry& registry_;
+};
+
+} // namespace scenedata

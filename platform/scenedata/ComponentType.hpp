@@ -1,0 +1,83 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace YAML {
+class Node;
+}
+namespace engine {
+class Component;
+}
+
+namespace scenedata {
+
+class Linker;
+class ReadContext;
+
+/// The one optional argument of a public operation called from scene data.
+using Argument = std::variant<std::monostate, std::string, float, int, bool>;
+enum class ArgumentKind { None, String, Float, Int, Bool };
+
+/// "none", "string", "float", "int" or "bool".
+std::string_view argumentKindName(ArgumentKind kind);
+
+/// A public operation of a component class that scene data can bind to an event.
+struct OperationInfo {
+    std::string name;
+    ArgumentKind argument = ArgumentKind::None;
+    /// Calls the operation on a component of the class; the argument is of `argument`'s kind.
+    std::function<void(engine::Component&, const Argument&)> invoke;
+};
+
+/// A configured field of a component class, or an event of it that scene data binds.
+struct FieldInfo {
+    std::string name;
+    std::string kind;        ///< as files and messages name it: "float", "list of sprites"
+    bool required = false;   ///< a file must give it, and a reference in it must lead somewhere
+    bool event = false;      ///< an event: its bindings are added, it is not a value to edit
+    std::string defaultText; ///< the class's own default, as a file would write it
+    /// Reads and checks a value; an empty result when it has a fault, which it has reported.
+    std::function<std::any(const YAML::Node&, ReadContext&)> read;
+    /// Whether a value that `read` gave stands for nothing (an empty reference).
+    std::function<bool(const std::any&)> isNone;
+    /// Sets the live value made from what `read` gave on a component of the class.
+    std::function<void(engine::Component&, const std::any&, const Linker&)> apply;
+};
+
+/// A registered component class: its name, how to make one, its fields and its operations.
+class ComponentType {
+public:
+    ComponentType(std::string name, std::function<std::shared_ptr<engine::Component>()> create);
+
+    const std::string& name() const { return name_; }
+    /// A new component with the class's defaults.
+    std::shared_ptr<engine::Component> create() const { return create_(); }
+    /// One component made at registration, never live: the class's defaults, and what a
+    /// checked file's references to this class are tested against.
+    const engine::Component& prototype() const { return *prototype_; }
+
+    /// In registration order, which is also the order in which they are set.
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    const std::vector<OperationInfo>& operations() const { return operations_; }
+    /// Null when the class has no field or operation of that name.
+    const FieldInfo* field(std::string_view name) const;
+    const OperationInfo* operation(std::string_view name) const;
+
+    void addField(FieldInfo field);
+    void addOperation(OperationInfo operation);
+
+private:
+    std::string name_;
+    std::function<std::shared_ptr<engine::Component>()> create_;
+    std::shared_ptr<const engine::Component> prototype_;
+    std::vector<FieldInfo> fields_;
+    std::vector<OperationInfo> operations_;
+};
+
+} // namespace scenedata

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/engine/Colour.hpp"
+#include "platform/engine/ObjectTemplate.hpp"
+#include "platform/scenedata/ObjectData.hpp"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace scenedata {
+
+/// A template of the content: the engine's template and the checked tree it builds.
+struct TemplateData {
+    engine::TemplateRef templ;
+    std::shared_ptr<const ObjectData> root;
+};
+
+/// A scene of the build list with its checked root objects.
+struct SceneData {
+    std::string name;
+    std::vector<ObjectData> roots;
+};
+
+/// A content folder, read and checked as a whole (see loadContent). It holds no live object:
+/// one content can be installed into several engines.
+struct Content {
+    std::vector<SceneData> scenes; ///< in build order
+    std::map<std::string, int, std::less<>> layers;
+    std::set<std::string, std::less<>> sprites;
+    std::map<std::string, double, std::less<>> clips; ///< lengths in seconds
+    std::map<std::string, engine::Colour, std::less<>> materials;
+    std::map<std::string, TemplateData, std::less<>> templates;
+
+    /// The template of that name, or null.
+    engine::TemplateRef findTemplate(std::string_view name) const;
+};
+
+/// Gives the engine the content's assets (replacing those of the same names) and its build
+/// list. Each scene load builds the scene's objects afresh from the checked trees, so a load
+/// cannot fail half-way. The build list shares the content; templates held by components stay
+/// usable as long as the engine keeps that build list.
+void install(std::shared_ptr<const Content> content, engine::Engine& engine);
+
+} // namespace scenedata

@@ -1,0 +1,304 @@
+#include "platform/scenedata/ContentLoader.hpp"
+
+#include "platform/scenedata/ObjectFileReader.hpp"
+#include "platform/scenedata/ReadContext.hpp"
+#include "platform/scenedata/Scope.hpp"
+#include "platform/scenedata/TreeBuilder.hpp"
+#include "platform/scenedata/ValueReader.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace scenedata {
+
+namespace {
+
+// The build list and the assets name nothing of the content.
+class NoNames : public Scope {
+public:
+    bool hasAsset(AssetKind, std::string_view) const override { return false; }
+    engine::TemplateRef findTemplate(std::string_view) const override { return nullptr; }
+    bool hasScene(std::string_view) const override { return false; }
+    std::optional<int> layerNumber(std::string_view) const override { return std::nullopt; }
+    std::optional<std::vector<const engine::Component*>> objectAt(std::string_view) const override {
+        return std::nullopt;
+    }
+};
+
+// The *.yaml files of a folder by their names without the extension; none when it is absent.
+std::map<std::string, std::filesystem::path> yamlFiles(const std::filesystem::path& dir) {
+    std::map<std::string, std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        if (entry.is_regular_file(error) && entry.path().extension() == ".yaml") {
+            files.emplace(entry.path().stem().string(), entry.path());
+        }
+    }
+    return files;
+}
+
+class Loader {
+public:
+    Loader(const std::filesystem::path& dir, const Registry& registry)
+        : dir_(dir), registry_(registry), content_(std::make_shared<Content>()) {}
+
+    LoadResult load() {
+        readBuild();
+        readAssets();
+        readTemplates();
+        readScenes();
+        std::stable_sort(faults_.begin(), faults_.end(), [](const auto& a, const auto& b) {
+            return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
+        });
+        if (!faults_.empty()) {
+            return {nullptr, std::move(faults_)};
+        }
+        return {std::move(content_), {}};
+    }
+
+private:
+    struct PendingTemplate {
+        std::string file;
+        YAML::Node entry;
+        std::shared_ptr<ObjectData> root;
+    };
+
+    std::string fileName(const std::filesystem::path& path) const { return path.string(); }
+
+    // The parsed file, or nothing after reporting why it could not be read or parsed.
+    std::optional<YAML::Node> parse(const std::filesystem::path& path, bool required) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            if (required) {
+                faults_.push_back({fileName(path), 0, 0, "the file is missing or unreadable"});
+            }
+            return std::nullopt;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        try {
+            return YAML::Load(text.str());
+        } catch (const YAML::Exception& e) {
+            faults_.push_back({fileName(path), e.mark.line + 1, e.mark.column + 1, e.msg});
+            return std::nullopt;
+        }
+    }
+
+    // The entries of a file's top map, checked against its known keys.
+    std::vector<ReadContext::Entry> topEntries(const YAML::Node& root, ReadContext& context,
+                                               std::initializer_list<std::string_view> keys) {
+        if (!root.IsMap()) {
+            context.fault(root, "expected a map with the keys of this file");
+            return {};
+        }
+        auto entries = context.entries(root);
+        std::erase_if(entries, [&](const ReadContext::Entry& e) {
+            const bool known = std::find(keys.begin(), keys.end(), e.key) != keys.end();
+            if (!known) {
+                context.fault(e.keyNode, "unknown key '" + e.key + "'");
+            }
+            return !known;
+        });
+        return entries;
+    }
+
+    void readBuild() {
+        const auto path = dir_ / "build.yaml";
+        const auto root = parse(path, true);
+        if (!root) {
+            return;
+        }
+        ReadContext context(registry_, noNames_, fileName(path), faults_);
+        bool hasScenes = false;
+        for (const auto& e : topEntries(*root, context, {"scenes", "layers"})) {
+            if (e.key == "scenes") {
+                hasScenes = true;
+                readSceneNames(e.value, context);
+            } else {
+                readLayerNames(e.value, context);
+            }
+        }
+        if (!hasScenes && root->IsMap()) {
+            context.fault(*root, "the build list needs 'scenes'");
+        }
+    }
+
+    void readSceneNames(const YAML::Node& list, ReadContext& context) {
+        if (!list.IsSequence()) {
+            context.fault(list, "expected a list of scene names");
+            return;
+        }
+        for (const auto& item : list) {
+            const auto name = readString(item, context);
+            if (!name) {
+                continue;
+            }
+            const bool taken = std::any_of(content_->scenes.begin(), content_->scenes.end(),
+                                           [&](const SceneData& s) { return s.name == *name; });
+            if (name->empty() || taken) {
+                context.fault(item, name->empty() ? "a scene name is not empty"
+                                                  : "scene '" + *name + "' is listed twice");
+                continue;
+            }
+            content_->scenes.push_back({*name, {}});
+            sceneMarks_.push_back(item.Mark());
+        }
+    }
+
+    void readLayerNames(const YAML::Node& map, ReadContext& context) {
+        if (!map.IsMap()) {
+            context.fault(map, "expected a map from layer names to numbers 0..31");
+            return;
+        }
+        for (const auto& e : context.entries(map)) {
+            const auto number = readInt(e.value, context);
+            if (number && (*number < 0 || *number > 31)) {
+                context.fault(e.value, "layer " + std::to_string(*number) + " is outside 0..31");
+            } else if (number) {
+                content_->layers.emplace(e.key, *number);
+            }
+        }
+    }
+
+    void readAssets() {
+        const auto path = dir_ / "assets.yaml";
+        const auto root = parse(path, false);
+        if (!root || root->IsNull()) {
+            return;
+        }
+        ReadContext context(registry_, noNames_, fileName(path), faults_);
+        for (const auto& e : topEntries(*root, context, {"sprites", "clips", "materials"})) {
+            if (e.key == "sprites") {
+                readSprites(e.value, context);
+            } else if (!e.value.IsMap()) {
+                context.fault(e.value,
+                              "expected a map from asset names to their " +
+                                  std::string(e.key == "clips" ? "lengths in seconds" : "colours"));
+            } else if (e.key == "clips") {
+                for (const auto& clip : context.entries(e.value)) {
+                    const auto length = readFloat(clip.value, context);
+                    if (length && *length < 0) {
+                        context.fault(clip.value, "a clip's length is not negative");
+                    } else if (length) {
+                        content_->clips.emplace(clip.key, *length);
+                    }
+                }
+            } else {
+                for (const auto& material : context.entries(e.value)) {
+                    if (const auto colour = readColour(material.value, context)) {
+                        content_->materials.emplace(material.key, *colour);
+                    }
+                }
+            }
+        }
+    }
+
+    void readSprites(const YAML::Node& list, ReadContext& context) {
+        if (!list.IsSequence()) {
+            context.fault(list, "expected a list of sprite names");
+            return;
+        }
+        for (const auto& item : list) {
+            const auto name = readString(item, context);
+            if (name && !content_->sprites.insert(*name).second) {
+                context.fault(item, "sprite '" + *name + "' is listed twice");
+            }
+        }
+    }
+
+    // Every template's name first, so that templates may name each other in any order.
+    void readTemplates() {
+        std::vector<PendingTemplate> pending;
+        for (const auto& [stem, path] : yamlFiles(dir_ / "templates")) {
+            const auto root = parse(path, true);
+            if (!root) {
+                continue;
+            }
+            ReadContext context(registry_, noNames_, fileName(path), faults_);
+            for (const auto& e : topEntries(*root, context, {"templates"})) {
+                if (!e.value.IsSequence()) {
+                    context.fault(e.value, "expected a list of templates");
+                    continue;
+                }
+                for (const auto& entry : e.value) {
+                    declareTemplate(entry, context, pending);
+                }
+            }
+        }
+        for (auto& t : pending) {
+            ObjectFileReader reader(registry_, *content_, t.file, faults_);
+            if (auto root = reader.readTemplate(t.entry)) {
+                *t.root = std::move(*root);
+            }
+        }
+    }
+
+    void declareTemplate(const YAML::Node& entry, ReadContext& context,
+                         std::vector<PendingTemplate>& pending) {
+        const YAML::Node nameNode = entry.IsMap() ? entry["name"] : YAML::Node();
+        if (!nameNode || !nameNode.IsScalar()) {
+            context.fault(entry, "a template is an object entry with a name");
+            return;
+        }
+        const std::string& name = nameNode.Scalar();
+        if (content_->templates.contains(name)) {
+            context.fault(nameNode, "template '" + name + "' is defined twice");
+            return;
+        }
+        auto root = std::make_shared<ObjectData>();
+        auto templ =
+            std::make_shared<engine::ObjectTemplate>(name, [root](engine::GameObject& target) {
+                TreeBuilder builder(target.engine());
+                builder.build(*root, target, root->name);
+                builder.link();
+            });
+        content_->templates.emplace(name, TemplateData{templ, root});
+        pending.push_back({context.file(), entry, root});
+    }
+
+    void readScenes() {
+        const auto files = yamlFiles(dir_ / "scenes");
+        ReadContext buildContext(registry_, noNames_, fileName(dir_ / "build.yaml"), faults_);
+        for (std::size_t i = 0; i < content_->scenes.size(); ++i) {
+            SceneData& scene = content_->scenes[i];
+            const auto file = files.find(scene.name);
+            if (file == files.end()) {
+                buildContext.fault(sceneMarks_[i], "scene '" + scene.name +
+                                                       "' has no file scenes/" + scene.name +
+                                                       ".yaml");
+                continue;
+            }
+            const auto root = parse(file->second, true);
+            if (!root) {
+                continue;
+            }
+            ReadContext context(registry_, noNames_, fileName(file->second), faults_);
+            const auto entries = topEntries(*root, context, {"objects"});
+            if (entries.empty() && root->IsMap()) {
+                context.fault(*root, "a scene file needs 'objects'");
+            }
+            for (const auto& e : entries) {
+                ObjectFileReader reader(registry_, *content_, context.file(), faults_);
+                scene.roots = reader.readScene(e.value);
+            }
+        }
+    }
+
+    std::filesystem::path dir_;
+    const Registry& registry_;
+    std::shared_ptr<Content> content_;
+    std::vector<Diagnostic> faults_;
+    std::vector<YAML::Mark> sceneMarks_;
+    NoNames noNames_;
+};
+
+} // namespace
+
+LoadResult loadContent(const std::filesystem::path& dir, const Registry& registry) {
+    return Loader(dir, registry).load();
+}
+
+} // namespace scenedata

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/scenedata/Content.hpp"
+#include "platform/scenedata/Diagnostic.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace scenedata {
+
+class Registry;
+
+/// The outcome of reading a content folder: the content, or (with no content) every fault
+/// found in any of its files.
+struct LoadResult {
+    std::shared_ptr<const Content> content;
+    std::vector<Diagnostic> faults; ///< sorted by file, line and column
+};
+
+/// Reads and checks a whole content folder (the format is in content/README.md):
+/// `build.yaml` (scene names in build order, layer names), `assets.yaml` (sprites, audio clips
+/// with their lengths, materials with their colours), `templates/*.yaml` and one
+/// `scenes/<name>.yaml` for each scene of the build list. A scene name only selects among the
+/// files found in `scenes/`; it never becomes part of a path. Nothing of the folder is loaded
+/// when any file has a fault; all faults are listed at once. Never throws for bad files.
+LoadResult loadContent(const std::filesystem::path& dir, const Registry& registry);
+
+} // namespace scenedata

@@ -1,0 +1,275 @@
+#include "platform/scenedata/ObjectFileReader.hpp"
+
+#include "platform/scenedata/Content.hpp"
+#include "platform/scenedata/ReadContext.hpp"
+#include "platform/scenedata/Registry.hpp"
+#include "platform/scenedata/Scope.hpp"
+#include "platform/scenedata/ValueReader.hpp"
+
+#include <algorithm>
+
+namespace scenedata {
+
+namespace {
+
+// The name an entry gives its object: its own, or that of the template it places.
+std::optional<std::string> entryName(const YAML::Node& entry, bool placing) {
+    if (!entry.IsMap()) {
+        return std::nullopt;
+    }
+    if (const YAML::Node name = entry["name"]; name && name.IsScalar()) {
+        return name.Scalar();
+    }
+    if (const YAML::Node templ = entry["template"]; placing && templ && templ.IsScalar()) {
+        return templ.Scalar();
+    }
+    return std::nullopt;
+}
+
+bool validName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos;
+}
+
+// A component entry: its class name alone, or a map from its class name to its fields.
+struct ComponentEntry {
+    std::string name;
+    YAML::Node nameNode;
+    YAML::Node fields;
+};
+
+std::optional<ComponentEntry> componentEntry(const YAML::Node& entry) {
+    if (entry.IsScalar()) {
+        return ComponentEntry{entry.Scalar(), entry, YAML::Node()};
+    }
+    if (entry.IsMap() && entry.size() == 1 && entry.begin()->first.IsScalar()) {
+        const auto item = *entry.begin();
+        return ComponentEntry{item.first.Scalar(), item.first, item.second};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class ObjectFileReader::FileScope : public Scope {
+public:
+    FileScope(const Content& names, const std::map<std::string, Indexed, std::less<>>& paths)
+        : names_(names), paths_(paths) {}
+
+    bool hasAsset(AssetKind kind, std::string_view name) const override {
+        switch (kind) {
+        case AssetKind::Sprite:
+            return names_.sprites.contains(name);
+        case AssetKind::Clip:
+            return names_.clips.contains(name);
+        case AssetKind::Material:
+            return names_.materials.contains(name);
+        }
+        return false;
+    }
+    engine::TemplateRef findTemplate(std::string_view name) const override {
+        return names_.findTemplate(name);
+    }
+    bool hasScene(std::string_view name) const override {
+        return std::any_of(names_.scenes.begin(), names_.scenes.end(),
+                           [name](const SceneData& s) { return s.name == name; });
+    }
+    std::optional<int> layerNumber(std::string_view name) const override {
+        const auto it = names_.layers.find(name);
+        return it == names_.layers.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::optional<std::vector<const engine::Component*>>
+    objectAt(std::string_view path) const override {
+        const auto it = paths_.find(path);
+        return it == paths_.end() ? std::nullopt : std::optional(it->second.components);
+    }
+
+private:
+    const Content& names_;
+    const std::map<std::string, Indexed, std::less<>>& paths_;
+};
+
+std::vector<ObjectData> ObjectFileReader::readScene(const YAML::Node& list) {
+    paths_.clear();
+    FileScope scope(names_, paths_);
+    ReadContext context(registry_, scope, file_, faults_);
+    if (!list.IsSequence()) {
+        context.fault(list, "expected a list of objects");
+        return {};
+    }
+    for (const auto& entry : list) {
+        index(entry, "", true, context);
+    }
+    std::vector<ObjectData> roots;
+    for (const auto& entry : list) {
+        if (auto object = readObject(entry, context, true)) {
+            roots.push_back(std::move(*object));
+        }
+    }
+    return roots;
+}
+
+std::optional<ObjectData> ObjectFileReader::readTemplate(const YAML::Node& entry) {
+    paths_.clear();
+    FileScope scope(names_, paths_);
+    ReadContext context(registry_, scope, file_, faults_);
+    const std::size_t before = context.faultCount();
+    index(entry, "", false, context);
+    auto root = readObject(entry, context, false);
+    return context.faultCount() == before ? root : std::nullopt;
+}
+
+// The first pass: every object's path with its components, so that references can lead to
+// objects later in the file.
+void ObjectFileReader::index(const YAML::Node& entry, const std::string& parentPath, bool placing,
+                             ReadContext& context) {
+    const auto name = entryName(entry, placing);
+    if (!name || !validName(*name)) {
+        return; // reported by readObject
+    }
+    const std::string path = parentPath.empty() ? *name : parentPath + "/" + *name;
+    Indexed indexed{{}, entry.Mark()};
+    const YAML::Node templ = entry["template"];
+    if (placing && templ && templ.IsScalar()) {
+        if (const auto it = names_.templates.find(templ.Scalar()); it != names_.templates.end()) {
+            for (const ComponentData& c : it->second.root->components) {
+                indexed.components.push_back(&c.type->prototype());
+            }
+        }
+    } else if (const YAML::Node components = entry["components"];
+               components && components.IsSequence()) {
+        for (const auto& c : components) {
+            const auto ce = componentEntry(c);
+            if (!ce) {
+                context.fault(c, "a component is its class name, or a map from its class name "
+                                 "to its fields");
+            } else if (const auto type = registry_.find(ce->name)) {
+                indexed.components.push_back(&type->prototype());
+            } else {
+                context.fault(ce->nameNode, "unknown component '" + ce->name + "'");
+            }
+        }
+    }
+    const auto [it, fresh] = paths_.try_emplace(path, indexed);
+    if (!fresh) {
+        context.fault(entry, "two objects have the path '" + path + "' (the other is at line " +
+                                 std::to_string(it->second.mark.line + 1) + ")");
+        return;
+    }
+    if (const YAML::Node children = entry["children"]; children && children.IsSequence()) {
+        for (const auto& child : children) {
+            index(child, path, placing, context);
+        }
+    }
+}
+
+std::optional<ObjectData> ObjectFileReader::readObject(const YAML::Node& entry,
+                                                       ReadContext& context, bool placing) {
+    if (!entry.IsMap()) {
+        context.fault(entry, "an object is a map with its name, components and children");
+        return std::nullopt;
+    }
+    ObjectData object;
+    bool named = false;
+    YAML::Node components, children;
+    const YAML::Node* placedKey = nullptr;
+    const auto entries = context.entries(entry);
+    for (const auto& e : entries) {
+        if (e.key == "name") {
+            if (auto name = readString(e.value, context)) {
+                if (validName(*name)) {
+                    object.name = *name;
+                    named = true;
+                } else {
+                    context.fault(e.value, "an object name is not empty and has no '/'");
+                }
+            }
+        } else if (e.key == "tag") {
+            object.tag = readString(e.value, context);
+        } else if (e.key == "layer") {
+            object.layer = readLayer(e.value, context);
+        } else if (e.key == "active") {
+            object.active = readBool(e.value, context);
+        } else if (e.key == "position") {
+            object.position = readVector3(e.value, context);
+        } else if (e.key == "rotation") {
+            object.rotation = readVector3(e.value, context);
+        } else if (e.key == "scale") {
+            object.scale = readVector3(e.value, context);
+        } else if (e.key == "components" || e.key == "children") {
+            if (e.value.IsSequence()) {
+                (e.key == "components" ? components : children) = e.value;
+            } else if (!e.value.IsNull()) {
+                context.fault(e.value, "expected a list of " + e.key);
+            }
+        } else if (e.key == "template" && placing) {
+            placedKey = &e.keyNode;
+            if (const auto t = scenedata::readTemplate(e.value, context); t && !t->expired()) {
+                object.placed = t->lock();
+                if (!named) {
+                    object.name = object.placed->name();
+                }
+            } else if (t) {
+                context.fault(e.value, "expected a template name");
+            }
+        } else if (e.key == "template") {
+            context.fault(e.keyNode, "a template cannot place another template");
+        } else {
+            context.fault(e.keyNode, "unknown object key '" + e.key + "'");
+        }
+    }
+    if (!named && !object.placed && placedKey == nullptr) {
+        context.fault(entry, "an object needs a name");
+    }
+    if (placedKey != nullptr && (components.size() > 0 || children.size() > 0)) {
+        context.fault(*placedKey, "a placed template has no components or children of its own");
+    }
+    for (const auto& c : components) {
+        if (auto component = readComponent(c, context)) {
+            object.components.push_back(std::move(*component));
+        }
+    }
+    for (const auto& c : children) {
+        if (auto child = readObject(c, context, placing)) {
+            object.children.push_back(std::move(*child));
+        }
+    }
+    return object;
+}
+
+std::optional<ComponentData> ObjectFileReader::readComponent(const YAML::Node& entry,
+                                                             ReadContext& context) {
+    const auto ce = componentEntry(entry);
+    const auto type = ce ? registry_.find(ce->name) : nullptr;
+    if (!type) {
+        return std::nullopt; // reported by index
+    }
+    const auto& fields = type->fields();
+    ComponentData data{type, std::vector<std::any>(fields.size())};
+    std::vector<bool> given(fields.size(), false);
+    if (ce->fields.IsMap()) {
+        for (const auto& e : context.entries(ce->fields)) {
+            const FieldInfo* field = type->field(e.key);
+            if (field == nullptr) {
+                context.fault(e.keyNode, "unknown field '" + e.key + "' of " + ce->name);
+                continue;
+            }
+            const auto i = static_cast<std::size_t>(field - fields.data());
+            given[i] = true;
+            data.values[i] = field->read(e.value, context);
+            if (data.values[i].has_value() && field->required && field->isNone(data.values[i])) {
+                context.fault(e.value, "field '" + e.key + "' of " + ce->name +
+                                           " is required and cannot be none");
+            }
+        }
+    } else if (!ce->fields.IsNull()) {
+        context.fault(ce->fields, "the fields of " + ce->name + " are a map from names to values");
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].required && !given[i]) {
+            context.fault(ce->nameNode, ce->name + " needs field '" + fields[i].name + "'");
+        }
+    }
+    return data;
+}
+
+} // namespace scenedata

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/engine/Colour.hpp"
+#include "platform/engine/LayerMask.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/ObjectTemplate.hpp"
+#include "platform/scenedata/Binding.hpp"
+#include "platform/scenedata/Scope.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace YAML {
+class Node;
+}
+namespace engine {
+class Component;
+}
+
+namespace scenedata {
+
+class ReadContext;
+
+/// A checked reference to an object of the same file (or scene): its path; empty for none.
+struct ObjectPath {
+    std::string path;
+};
+
+/// A checked reference to a component: its object's path and its place among that object's
+/// components; an empty path for none.
+struct ComponentPath {
+    std::string path;
+    std::size_t index = 0;
+};
+
+// Readers of the value kinds of fields. Each checks one value as a file gives it and returns
+// it, or reports its faults through the context and returns nothing. Readers of references
+// take a null value (`~`) for "none".
+
+std::optional<bool> readBool(const YAML::Node& node, ReadContext& context);
+std::optional<int> readInt(const YAML::Node& node, ReadContext& context);
+std::optional<float> readFloat(const YAML::Node& node, ReadContext& context);
+std::optional<std::string> readString(const YAML::Node& node, ReadContext& context);
+/// A list of 3 numbers.
+std::optional<engine::Vector3> readVector3(const YAML::Node& node, ReadContext& context);
+/// An HTML colour code (see engine::parseHtmlColour) or a list of 3 or 4 numbers in 0..1.
+std::optional<engine::Colour> readColour(const YAML::Node& node, ReadContext& context);
+/// A layer number 0..31 or a layer name of the content.
+std::optional<int> readLayer(const YAML::Node& node, ReadContext& context);
+/// A list of layers, each a number or a name.
+std::optional<engine::LayerMask> readLayerMask(const YAML::Node& node, ReadContext& context);
+/// The path of an object in scope.
+std::optional<ObjectPath> readObjectPath(const YAML::Node& node, ReadContext& context);
+/// An object path, taking the first component of the kind that `isKind` accepts, or
+/// `{object: path, component: ClassName}`. `kindName` names the kind in messages.
+std::optional<ComponentPath> readComponentPath(const YAML::Node& node, ReadContext& context,
+                                               bool (*isKind)(const engine::Component&),
+                                               std::string_view kindName);
+/// The name of a template.
+std::optional<std::weak_ptr<const engine::ObjectTemplate>> readTemplate(const YAML::Node& node,
+                                                                        ReadContext& context);
+/// The name of an asset of that kind; an empty name for none.
+std::optional<std::string> readAssetName(const YAML::Node& node, ReadContext& context,
+                                         AssetKind kind);
+/// A list of bindings. With `eventPassesFloat` an operation that takes a float may be bound
+/// without an argument: it gets the event's value.
+std::optional<std::vector<BindingData>> readBindings(const YAML::Node& node, ReadContext& context,
+                                                     bool eventPassesFloat);
+
+} // namespace scenedata

@@ -1,0 +1,154 @@
+#include "TempContent.hpp"
+#include "TestComponents.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/scenedata/ContentLoader.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small valid folder; each case below replaces one of its files.
+class Faults : public testing::Test {
+protected:
+    void SetUp() override {
+        scenedata_test::registerTestComponents(registry);
+        writeValidFolder();
+    }
+    void writeValidFolder() {
+        content.write("build.yaml", "scenes: [menu]\nlayers: {Car: 8}\n");
+        content.write("assets.yaml", "sprites: [pic]\n");
+        content.write("templates/cars.yaml", "templates:\n  - name: Car\n");
+        content.write("scenes/menu.yaml", "objects:\n  - name: A\n    components: [Gadget]\n");
+    }
+
+    scenedata_test::TempContent content;
+    scenedata::Registry registry;
+};
+
+struct FaultCase {
+    const char* what;
+    const char* file;
+    const char* text;
+    int line;
+    int column;
+    const char* message;
+};
+
+const FaultCase kCases[] = {
+    {"malformed YAML", "scenes/menu.yaml", "objects:\n  - name: A\n    components: [Gadget\n", 4, 1,
+     "end of sequence flow not found"},
+    {"unknown component", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components:\n      - Nope\n", 4, 9, "unknown component 'Nope'"},
+    {"unknown field", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components:\n      - Gadget: {cuont: 1}\n", 4, 18,
+     "unknown field 'cuont' of Gadget"},
+    {"wrong type", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components:\n      - Gadget: {count: many}\n", 4, 25,
+     "expected an int"},
+    {"dangling object reference", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components:\n      - Gadget: {spawnPoint: Nowhere}\n", 4, 30,
+     "no object at 'Nowhere'"},
+    {"reference to a missing component", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components:\n      - Gadget: {button: A}\n", 4, 26,
+     "'A' has no Button"},
+    {"required reference left out", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components:\n      - Locked: {code: 7}\n", 4, 9,
+     "Locked needs field 'door'"},
+    {"required reference set to none", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components:\n      - Locked: {door: ~}\n", 4, 24,
+     "field 'door' of Locked is required and cannot be none"},
+    {"two objects with one path", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    children:\n      - name: B\n      - name: B\n", 5, 9,
+     "two objects have the path 'A/B' (the other is at line 4)"},
+    {"unknown object key", "scenes/menu.yaml", "objects:\n  - name: A\n    colour: red\n", 3, 5,
+     "unknown object key 'colour'"},
+    {"unknown layer", "scenes/menu.yaml", "objects:\n  - name: A\n    layer: Boat\n", 3, 12,
+     "unknown layer 'Boat'"},
+    {"unknown template placed", "scenes/menu.yaml", "objects:\n  - template: Truck\n", 2, 15,
+     "unknown template 'Truck'"},
+    {"binding to an unknown operation", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components:\n      - Button: {onClick: [{call: Jump, object: "
+     "A}]}\n",
+     4, 29, "no component on 'A' has an operation 'Jump'"},
+    {"binding argument of the wrong kind", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components:\n      - Gadget\n      - Button: {onClick: [{call: "
+     "Count, object: A, argument: x}]}\n",
+     5, 63, "expected an int"},
+    {"load of a scene not in the build", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components:\n      - Button: {onClick: [{loadScene: "
+     "nowhere}]}\n",
+     4, 40, "no scene 'nowhere' in the build list"},
+    {"unknown sprite in a template", "templates/cars.yaml",
+     "templates:\n  - name: Car\n    components:\n      - Gadget: {picture: nopic}\n", 4, 27,
+     "unknown sprite 'nopic'"},
+    {"template reaching into a scene", "templates/cars.yaml",
+     "templates:\n  - name: Car\n    components:\n      - Gadget: {spawnPoint: A}\n", 4, 30,
+     "no object at 'A'"},
+    {"template placing a template", "templates/cars.yaml",
+     "templates:\n  - name: Car\n    template: Car\n", 3, 5,
+     "a template cannot place another template"},
+    {"scene without a file", "build.yaml", "scenes: [menu, level9]\n", 1, 16,
+     "scene 'level9' has no file scenes/level9.yaml"},
+    {"bad material colour", "assets.yaml", "materials: {M: \"#GG0000\"}\n", 1, 16,
+     "'#GG0000' is not an HTML colour code"},
+};
+
+} // namespace
+
+TEST_F(Faults, EachFaultIsReportedWithItsFileLineAndColumnAndRefusesTheContent) {
+    for (const FaultCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        writeValidFolder();
+        content.write(c.file, c.text);
+        const auto result = scenedata::loadContent(content.dir(), registry);
+        EXPECT_FALSE(result.content);
+        ASSERT_EQ(result.faults.size(), 1u) << result.faults.at(0).text();
+        const scenedata::Diagnostic expected{content.file(c.file), c.line, c.column, c.message};
+        EXPECT_EQ(result.faults[0].text(), expected.text());
+    }
+}
+
+TEST_F(Faults, EveryFaultOfTheFolderIsListedAtOnceInFileOrder) {
+    content.write("assets.yaml", "clips: {intro: -1}\n");
+    content.write("templates/cars.yaml", "templates:\n  - name: Car\n    tag: [x]\n");
+    content.write("scenes/menu.yaml",
+                  "objects:\n  - name: A\n    active: maybe\n  - nameless: 1\n");
+    const auto result = scenedata::loadContent(content.dir(), registry);
+    EXPECT_FALSE(result.content);
+    std::vector<std::string> texts;
+    for (const auto& f : result.faults) {
+        texts.push_back(f.text());
+    }
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  content.file("assets.yaml") + ":1:16: a clip's length is not negative",
+                  content.file("scenes/menu.yaml") + ":3:13: expected a bool (true or false)",
+                  content.file("scenes/menu.yaml") + ":4:5: unknown object key 'nameless'",
+                  content.file("scenes/menu.yaml") + ":4:5: an object needs a name",
+                  content.file("templates/cars.yaml") + ":3:10: expected a string",
+              }));
+}
+
+TEST_F(Faults, AMissingBuildListIsAFaultOfTheWholeFile) {
+    content.remove("build.yaml");
+    const auto result = scenedata::loadContent(content.dir(), registry);
+    ASSERT_EQ(result.faults.size(), 1u);
+    EXPECT_EQ(result.faults[0].text(),
+              content.file("build.yaml") + ": the file is missing or unreadable");
+}
+
+TEST_F(Faults, AClassWithPrivateFieldsIsFilledThroughItsOwnDescription) {
+    content.write("scenes/menu.yaml", "objects:\n  - name: A\n    components:\n      - Locked: "
+                                      "{code: 7, door: Gate}\n  - name: Gate\n");
+    const auto result = scenedata::loadContent(content.dir(), registry);
+    ASSERT_TRUE(result.content);
+    engine::Engine e;
+    scenedata::install(result.content, e);
+    e.scenes().loadScene("menu");
+    e.step();
+    const auto& locked =
+        *e.scenes().activeScene().find("A")->getComponent<scenedata_test::Locked>();
+    EXPECT_EQ(locked.code(), 7);
+    EXPECT_EQ(locked.door().get(), e.scenes().activeScene().find("Gate"));
+}
