@@ -138,6 +138,9 @@ private:
         info.kind = Kind::name(registry_);
         info.required = presence == Required;
         info.defaultText = Kind::show(get(static_cast<const T&>(type_.prototype())));
+        info.show = [get](const engine::Component& c) {
+            return Kind::show(get(static_cast<const T&>(c)));
+        };
         info.read = [](const YAML::Node& node, ReadContext& context) -> std::any {
             auto data = Kind::read(node, context);
             return data ? std::any(std::move(*data)) : std::any();
@@ -157,6 +160,7 @@ private:
         info.kind = passesFloat ? "event with a float" : "event";
         info.event = true;
         info.defaultText = "[]";
+        info.show = [](const engine::Component&) { return std::string("[]"); };
         info.read = [passesFloat](const YAML::Node& node, ReadContext& context) -> std::any {
             auto data = readBindings(node, context, passesFloat);
             return data ? std::any(std::move(*data)) : std::any();

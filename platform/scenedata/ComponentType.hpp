@@ -46,6 +46,9 @@ struct FieldInfo {
     std::function<std::any(const YAML::Node&, ReadContext&)> read;
     /// Whether a value that `read` gave stands for nothing (an empty reference).
     std::function<bool(const std::any&)> isNone;
+    /// A live component's value, as a file would write it (references as the path or name
+    /// they lead to); for inspection and scenario expectations.
+    std::function<std::string(const engine::Component&)> show;
     /// Sets the live value made from what `read` gave on a component of the class.
     std::function<void(engine::Component&, const std::any&, const Linker&)> apply;
 };

@@ -4,6 +4,7 @@
 #include "platform/engine/Colour.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/HtmlColour.hpp"
 #include "platform/engine/LayerMask.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
@@ -45,9 +46,24 @@ template <class V> struct PlainKind {
     static bool isNone(const Data&) { return false; }
     static V make(const Data& data, const Linker&) { return data; }
 };
-// References show as "none": a class's default cannot point into a scene.
+// A reference shows what it leads to now: an object's path, a template's or an asset's name
+// (a material with its colour), or "none" (always so for a class's default).
 struct ReferenceKind {
-    template <class V> static std::string show(const V&) { return "none"; }
+    static std::string show(const engine::Ref<engine::GameObject>& r) {
+        const engine::GameObject* o = r.get();
+        return o != nullptr ? o->path() : "none";
+    }
+    template <class T> static std::string show(const engine::Ref<T>& r) {
+        const T* c = r.get();
+        return c != nullptr ? c->gameObject().path() : "none";
+    }
+    static std::string show(const engine::TemplateRef& t) { return t ? t->name() : "none"; }
+    static std::string show(const std::shared_ptr<engine::Material>& m) {
+        return m ? m->name() + " " + engine::toHtmlColour(m->colour(), true) : "none";
+    }
+    template <class A> static std::string show(const std::shared_ptr<const A>& a) {
+        return a ? a->name : "none";
+    }
 };
 } // namespace detail
 
