@@ -1,8 +1,14 @@
 #include "platform/scenedata/EngineComponents.hpp"
 
+#include "platform/engine/Animator.hpp"
+#include "platform/engine/AudioSource.hpp"
 #include "platform/engine/Button.hpp"
+#include "platform/engine/Collider.hpp"
 #include "platform/engine/Image.hpp"
+#include "platform/engine/MeshRenderer.hpp"
+#include "platform/engine/ParticleSystem.hpp"
 #include "platform/engine/Slider.hpp"
+#include "platform/scenedata/RecordKinds.hpp"
 #include "platform/scenedata/Registry.hpp"
 #include "platform/scenedata/TriggerBinding.hpp"
 
@@ -20,6 +26,35 @@ void registerEngineComponents(Registry& registry) {
         .operation("setValue", &Slider::setValue);
     registry.add<Image>("Image").field("sprite", &Image::sprite).field("colour", &Image::colour);
     registry.add<TriggerBinding>("TriggerBinding");
+    registry.add<MeshRenderer>("MeshRenderer").field("material", &MeshRenderer::material);
+    registry.add<AudioSource>("AudioSource")
+        .field("clip", &AudioSource::clip)
+        .field("mute", &AudioSource::mute)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("volume", &AudioSource::volume, &AudioSource::setVolume)
+        .operation("play", &AudioSource::play)
+        .operation("stop", &AudioSource::stop);
+    registry.add<Animator>("Animator")
+        .field("states", &Animator::states)
+        .field("transitions", &Animator::transitions)
+        .field("defaultState", &Animator::defaultState)
+        .field("floatParameters", &Animator::floatParameters)
+        .field("boolParameters", &Animator::boolParameters);
+    registry.add<ParticleSystem>("ParticleSystem")
+        .field("emissionRate", &ParticleSystem::emissionRate)
+        .field("lifetime", &ParticleSystem::lifetime)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("looping", &ParticleSystem::looping)
+        .field("duration", &ParticleSystem::duration)
+        .operation("play", &ParticleSystem::play)
+        .operation("stop", &ParticleSystem::stop);
+    registry.add<Collider>("Collider")
+        .field("shape", &Collider::shape)
+        .field("centre", &Collider::centre)
+        .field("size", &Collider::size)
+        .field("radius", &Collider::radius)
+        .field("isTrigger", &Collider::isTrigger);
 }
 
 } // namespace scenedata

@@ -1,0 +1,40 @@
+#include "platform/scenedata/PackageComponents.hpp"
+
+#include "platform/elastic/ElasticScale.hpp"
+#include "platform/scenedata/RecordKinds.hpp"
+#include "platform/scenedata/Registry.hpp"
+#include "platform/vehicle/CarController.hpp"
+#include "platform/vehicle/DamageablePart.hpp"
+
+namespace scenedata {
+
+void registerPackageComponents(Registry& registry) {
+    using vehicle::CarController;
+    using vehicle::DamageablePart;
+    registry.add<DamageablePart>("DamageablePart")
+        .field("maxHealth", &DamageablePart::maxHealth)
+        .field("startHealth", &DamageablePart::startHealth)
+        .field("deactivateOnDeath", &DamageablePart::deactivateOnDeath)
+        .field("activateOnDeath", &DamageablePart::activateOnDeath)
+        .operation("kill", &DamageablePart::kill)
+        .operation("applyDamage", &DamageablePart::applyDamage);
+    registry.add<CarController>("CarController")
+        .field("maxAcceleration", &CarController::maxAcceleration)
+        .field("maxSpeed", &CarController::maxSpeed)
+        .field("brakeDeceleration", &CarController::brakeDeceleration)
+        .field("drag", &CarController::drag)
+        .field("turnRate", &CarController::turnRate)
+        .field("playerControlled", &CarController::playerControlled)
+        .field("aiThrottle", &CarController::aiThrottle)
+        .field("enginePart", &CarController::enginePart);
+    using elastic::ElasticScale;
+    registry.add<ElasticScale>("ElasticScale")
+        .field("rate", &ElasticScale::rate)
+        .field("wobbleAmplitude", &ElasticScale::wobbleAmplitude)
+        .field("wobbleFrequency", &ElasticScale::wobbleFrequency)
+        .field("wobbleDamping", &ElasticScale::wobbleDamping)
+        .operation("grow", &ElasticScale::grow)
+        .operation("shrink", &ElasticScale::shrink);
+}
+
+} // namespace scenedata

@@ -1,0 +1,144 @@
+#include "platform/scenedata/RecordKinds.hpp"
+
+#include "platform/scenedata/ReadContext.hpp"
+#include "platform/scenedata/ValueReader.hpp"
+
+#include <set>
+
+namespace scenedata {
+
+namespace {
+
+/// Checks that `node` is a map whose keys are all among `known`.
+bool checkKeys(const YAML::Node& node, ReadContext& context, std::string_view what,
+               const std::set<std::string, std::less<>>& known) {
+    if (!node.IsMap()) {
+        context.fault(node, "expected " + std::string(what) + " as a map");
+        return false;
+    }
+    bool ok = true;
+    for (const auto& entry : node) {
+        const std::string key = entry.first.Scalar();
+        if (!known.contains(key)) {
+            context.fault(entry.first, "unknown key '" + key + "' in " + std::string(what));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+template <class V, class Read>
+std::optional<std::map<std::string, V, std::less<>>> readMap(const YAML::Node& node,
+                                                             ReadContext& context, Read read) {
+    if (!node.IsMap()) {
+        context.fault(node, "expected a map of names to values");
+        return std::nullopt;
+    }
+    std::map<std::string, V, std::less<>> out;
+    bool ok = true;
+    for (const auto& entry : node) {
+        auto value = read(entry.second, context);
+        if (value) {
+            out[entry.first.Scalar()] = *value;
+        } else {
+            ok = false;
+        }
+    }
+    return ok ? std::optional(std::move(out)) : std::nullopt;
+}
+
+} // namespace
+
+bool isNull(const YAML::Node& node) {
+    return node.IsNull();
+}
+
+std::optional<engine::Collider::Shape> readColliderShape(const YAML::Node& node,
+                                                         ReadContext& context) {
+    if (node.IsScalar() && node.Scalar() == "box") {
+        return engine::Collider::Shape::Box;
+    }
+    if (node.IsScalar() && node.Scalar() == "sphere") {
+        return engine::Collider::Shape::Sphere;
+    }
+    context.fault(node, "expected a collider shape: box or sphere");
+    return std::nullopt;
+}
+
+std::optional<engine::AnimatorState> readAnimatorState(const YAML::Node& node,
+                                                       ReadContext& context) {
+    if (!checkKeys(node, context, "an animator state",
+                   {"name", "length", "speed", "speedParameter", "loop"})) {
+        return std::nullopt;
+    }
+    engine::AnimatorState s;
+    bool ok = true;
+    const auto take = [&](const char* key, auto read, auto& into, bool required) {
+        const YAML::Node v = node[key];
+        if (!v) {
+            if (required) {
+                context.fault(node, std::string("an animator state needs '") + key + "'");
+                ok = false;
+            }
+            return;
+        }
+        if (auto r = read(v, context)) {
+            into = *r;
+        } else {
+            ok = false;
+        }
+    };
+    float length = 0;
+    take("name", readString, s.name, true);
+    take("length", readFloat, length, true);
+    take("speed", readFloat, s.speed, false);
+    take("speedParameter", readString, s.speedParameter, false);
+    take("loop", readBool, s.loop, false);
+    s.length = length;
+    if (ok && length < 0) {
+        context.fault(node["length"], "an animator state's length cannot be negative");
+        ok = false;
+    }
+    return ok ? std::optional(s) : std::nullopt;
+}
+
+std::optional<engine::AnimatorTransition> readAnimatorTransition(const YAML::Node& node,
+                                                                 ReadContext& context) {
+    if (!checkKeys(node, context, "an animator transition", {"from", "to", "bool", "value"})) {
+        return std::nullopt;
+    }
+    engine::AnimatorTransition t;
+    bool ok = true;
+    const auto take = [&](const char* key, auto read, auto& into, bool required) {
+        const YAML::Node v = node[key];
+        if (!v) {
+            if (required) {
+                context.fault(node, std::string("an animator transition needs '") + key + "'");
+                ok = false;
+            }
+            return;
+        }
+        if (auto r = read(v, context)) {
+            into = *r;
+        } else {
+            ok = false;
+        }
+    };
+    take("from", readString, t.from, false);
+    take("to", readString, t.to, true);
+    take("bool", readString, t.boolParameter, true);
+    take("value", readBool, t.value, false);
+    return ok ? std::optional(t) : std::nullopt;
+}
+
+std::optional<std::map<std::string, float, std::less<>>> readFloatMap(const YAML::Node& node,
+                                                                      ReadContext& context) {
+    return readMap<float>(node, context, readFloat);
+}
+
+std::optional<std::map<std::string, bool, std::less<>>> readBoolMap(const YAML::Node& node,
+                                                                    ReadContext& context) {
+    return readMap<bool>(node, context, readBool);
+}
+
+} // namespace scenedata
