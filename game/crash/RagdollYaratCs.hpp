@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/engine/AudioSource.hpp"
+#include "platform/engine/Component.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/LayerMask.hpp"
+#include "platform/engine/Ref.hpp"
+#include "platform/engine/Routine.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+/// The crash reaction of a car, on the car template (player cars and AI cars).
+///
+/// On creation it switches the crash effects off; on its first frame it hides the airbag. The
+/// first collider entering the car's trigger volume from a layer of `tetiklemeKatmanlari` or
+/// `tetiklemeKatmanlari2` sets off the crash, once for the car's life: the driver is swapped
+/// for the ragdoll, the airbag pops out at full size and deflates to zero scale (when
+/// `airbagAcma`), an AI car's engine part is killed, the explosion and burning sounds start
+/// and the effects play. On a car that is not an AI car the effects and the burning sound go
+/// off again 10 s of scaled game time later (`VFXveSesiKapat`); on an AI car they stay on.
+///
+/// The template must set every reference; a missing one is logged as an error naming the
+/// field and that one step is skipped.
+///
+/// Effect particle systems should not play on awake: a system on a child of this component's
+/// object is enabled after this component's creation, so one that plays on awake would start
+/// emitting before any crash.
+class RagdollYaratCs : public engine::Component {
+public:
+    std::string_view typeName() const override { return "RagdollYaratCs"; }
+
+    // Configured.
+    /// The ragdoll character inside the car; switched on by the crash.
+    engine::Ref<engine::GameObject> prefab;
+    /// The animated driver; switched off by the crash.
+    engine::Ref<engine::GameObject> surucuparca1;
+    /// A second driver object; switched on by the crash.
+    engine::Ref<engine::GameObject> surucuparca2;
+    /// The airbag, carrying an elastic::ElasticScale. Hidden at the first frame.
+    engine::Ref<engine::GameObject> airbag;
+    /// Layers whose colliders set the crash off; tested first.
+    engine::LayerMask tetiklemeKatmanlari;
+    /// More layers whose colliders set the crash off.
+    engine::LayerMask tetiklemeKatmanlari2;
+    /// The object with the car's engine part (vehicle::DamageablePart); used when `isAI`.
+    engine::Ref<engine::GameObject> motorKapat;
+    /// The crash effects, in order: an object carrying a particle system itself is played and
+    /// stopped, any other object is switched on and off.
+    std::vector<engine::Ref<engine::GameObject>> vfxListesi;
+    /// The explosion sound; plays to the end of its clip.
+    engine::Ref<engine::AudioSource> patlamaSes;
+    /// The burning sound; stopped with the effects.
+    engine::Ref<engine::AudioSource> yanmaSes;
+    /// An AI car: the crash kills the engine part, logs "isAI değeri: True" and leaves the
+    /// effects on.
+    bool isAI = false;
+    /// Whether the crash opens the airbag.
+    bool airbagAcma = true;
+
+    /// Whether the crash has happened; never cleared.
+    bool hasTriggered() const { return hasTriggered_; }
+
+protected:
+    void onCreation() override;
+    void onFirstFrame() override;
+    void triggerEnter(engine::Collider& other) override;
+
+private:
+    /// Waits 10 s of scaled game time, then switches the effects off and stops the burning
+    /// sound if it still exists.
+    engine::Routine VFXveSesiKapat();
+
+    void openAirbag();
+    void killEngine();
+    /// Plays or stops each effect with a particle system, switches the others.
+    void switchEffects(bool on);
+    void switchObject(const engine::Ref<engine::GameObject>& object, std::string_view field,
+                      bool active);
+
+    bool hasTriggered_ = false;
+};
+
+} // namespace game
