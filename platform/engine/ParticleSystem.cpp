@@ -43,13 +43,18 @@ void ParticleSystem::play() {
 }
 
 void ParticleSystem::stop() {
-    forSubtree(*this, [](ParticleSystem& s) { s.emitting_ = false; });
+    forSubtree(*this, [](ParticleSystem& s) {
+        s.emitting_ = false;
+        s.firstStartCancelled_ = s.firstStartCancelled_ || !s.enabledOnce_;
+    });
 }
 
 void ParticleSystem::onEnable() {
-    if (playOnAwake) {
+    if (playOnAwake && !firstStartCancelled_) {
         startEmission();
     }
+    enabledOnce_ = true;
+    firstStartCancelled_ = false;
 }
 
 void ParticleSystem::onDisable() {

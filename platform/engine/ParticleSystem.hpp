@@ -23,7 +23,9 @@ public:
     float emissionRate = 10;
     /// Seconds each particle lives; 0 or less and particles die at birth.
     float lifetime = 5;
-    /// Starts emitting each time the system is enabled (its object activated, say).
+    /// Starts emitting each time the system is enabled (its object activated, say). A `stop`
+    /// that reaches the system before its first enable (from a component created with it, on
+    /// the same template) cancels that first start, as stopping an effect at creation means.
     bool playOnAwake = true;
     /// Emits until stopped; otherwise emission ends `duration` seconds after `play`.
     bool looping = true;
@@ -60,6 +62,8 @@ private:
     std::int64_t emitted_ = 0;  // particles born since the last play
     std::deque<double> births_; // birth times of the live particles, oldest first
     bool emitting_ = false;
+    bool enabledOnce_ = false;
+    bool firstStartCancelled_ = false;
 };
 
 } // namespace engine

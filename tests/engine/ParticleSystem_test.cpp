@@ -142,3 +142,34 @@ TEST_F(ParticleFixture, DegenerateSettingsGiveNoParticles) {
     EXPECT_EQ(fire.particleCount(), 0u);
     EXPECT_TRUE(smoke.isEmitting());
 }
+
+namespace {
+/// Stops the effects of its object's tree when it is created, as a crash reaction does.
+class StopsEffectsAtCreation : public engine::Component {
+public:
+    std::string_view typeName() const override { return "StopsEffectsAtCreation"; }
+
+protected:
+    void onCreation() override {
+        gameObject().findChild("Smoke")->getComponent<engine::ParticleSystem>()->stop();
+    }
+};
+} // namespace
+
+TEST(ParticleSystem, StopAtCreationCancelsTheFirstPlayOnAwakeOnly) {
+    engine::Engine e;
+    engine::ObjectTemplate car("car", [](engine::GameObject& root) {
+        root.addComponent<StopsEffectsAtCreation>();
+        root.createChild("Smoke").addComponent<engine::ParticleSystem>();
+    });
+    engine::GameObject& o = e.instantiate(car, {}, {});
+    auto* smoke = o.findChild("Smoke")->getComponent<engine::ParticleSystem>();
+    e.run(30);
+    EXPECT_FALSE(smoke->isEmitting());
+    EXPECT_EQ(smoke->particleCount(), 0u);
+    smoke->play();
+    EXPECT_TRUE(smoke->isEmitting());
+    o.findChild("Smoke")->setActive(false);
+    o.findChild("Smoke")->setActive(true);
+    EXPECT_TRUE(smoke->isEmitting()); // a later enable plays on awake as usual
+}
