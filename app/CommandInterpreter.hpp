@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/GameSession.hpp"
+#include "app/LogPrinter.hpp"
+#include "platform/engine/Log.hpp"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+/// The result of one command.
+struct CommandResult {
+    enum class Status { Ok, Error, Failed, Quit };
+    Status status = Status::Ok;
+    /// For Error: what was wrong with the command. For Failed: "expected …, got …".
+    std::string message;
+};
+
+/// Runs the commands of `carcrash play` and `carcrash run` against a game session:
+///
+///   click PATH                 click the button at PATH of the active scene
+///   slide PATH VALUE           move the slider at PATH to VALUE
+///   press KEY | hold KEY | release KEY
+///                              tap a key for one frame, hold it, let it go
+///   drive THROTTLE STEER       the player's car input, each in -1..1
+///   wait N | wait Ns | wait Nf wait N seconds (real time) or N frames
+///   wait-scene NAME [SECONDS]  wait until NAME is the active scene (default at most 30 s)
+///   skip-ad                    skip the interstitial ad on screen
+///   state                      show the active scene, car on display, visible buttons,
+///                              time scale and the clips playing
+///   filter [TEXT]              show only log lines containing TEXT (none: show all)
+///   set PATH COMPONENT.FIELD VALUE   change a configured value (its on-edit runs)
+///   restart                    close the game and start it again, same settings file
+///   quit
+///   expect log [LEVEL] "TEXT"  a line containing TEXT was written since the last expectation
+///   expect no-log "TEXT"       no such line was written since the last expectation
+///   expect active PATH | expect inactive PATH | expect scene NAME
+///   expect field PATH COMPONENT.FIELD VALUE
+///
+/// A bad command or path gives a one-line error and changes nothing; the game goes on.
+class CommandInterpreter {
+public:
+    CommandInterpreter(GameSession& session, std::ostream& out, LogPrinter& printer);
+    ~CommandInterpreter();
+    CommandInterpreter(const CommandInterpreter&) = delete;
+    CommandInterpreter& operator=(const CommandInterpreter&) = delete;
+
+    CommandResult execute(std::string_view line);
+
+private:
+    using Words = std::vector<std::string>;
+    void attach(engine::Engine& engine);
+    CommandResult click(const Words& w);
+    CommandResult slide(const Words& w);
+    CommandResult key(const Words& w);
+    CommandResult drive(const Words& w);
+    CommandResult wait(const Words& w);
+    CommandResult waitScene(const Words& w);
+    CommandResult skipAd();
+    CommandResult state();
+    CommandResult set(const Words& w);
+    CommandResult expect(const Words& w);
+    CommandResult expectLog(const Words& w, bool present);
+    CommandResult expectField(const Words& w);
+    engine::GameObject* object(const std::string& path, std::string& error) const;
+    engine::Component* component(const std::string& path, const std::string& kindDotField,
+                                 std::string& field, std::string& error) const;
+
+    GameSession& session_;
+    std::ostream& out_;
+    LogPrinter& printer_;
+    std::vector<engine::LogEntry> recent_; // lines since the last expectation
+};
+
+} // namespace app

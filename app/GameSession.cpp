@@ -1,0 +1,129 @@
+#include "app/GameSession.hpp"
+
+#include "game/GameComponents.hpp"
+#include "platform/ads/AdsSdk.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/scenedata/ContentLoader.hpp"
+#include "platform/scenedata/EngineComponents.hpp"
+#include "platform/scenedata/PackageComponents.hpp"
+#include "platform/scenedata/Registry.hpp"
+
+namespace app {
+
+struct GameSession::Content {
+    scenedata::Registry registry;
+    std::shared_ptr<const scenedata::Content> data;
+};
+
+namespace {
+
+void registerAll(scenedata::Registry& registry) {
+    scenedata::registerEngineComponents(registry);
+    scenedata::registerPackageComponents(registry);
+    game::registerGameComponents(registry);
+}
+
+std::vector<std::string> texts(const std::vector<scenedata::Diagnostic>& faults) {
+    std::vector<std::string> out;
+    out.reserve(faults.size());
+    for (const auto& f : faults) {
+        out.push_back(f.text());
+    }
+    return out;
+}
+
+} // namespace
+
+GameSession::GameSession(SessionOptions options, std::unique_ptr<Content> content)
+    : options_(std::move(options)), content_(std::move(content)) {}
+
+GameSession::~GameSession() = default;
+
+std::vector<std::string> GameSession::check(const std::filesystem::path& contentDir) {
+    scenedata::Registry registry;
+    registerAll(registry);
+    return texts(scenedata::loadContent(contentDir, registry).faults);
+}
+
+std::unique_ptr<GameSession> GameSession::start(SessionOptions options,
+                                                std::vector<std::string>& errors) {
+    auto content = std::make_unique<Content>();
+    registerAll(content->registry);
+    auto loaded = scenedata::loadContent(options.contentDir, content->registry);
+    if (!loaded.content) {
+        errors = texts(loaded.faults);
+        return nullptr;
+    }
+    if (loaded.content->scenes.empty()) {
+        errors = {options.contentDir.string() + ": the build list names no scene"};
+        return nullptr;
+    }
+    content->data = std::move(loaded.content);
+    std::unique_ptr<GameSession> session(new GameSession(std::move(options), std::move(content)));
+    session->boot();
+    return session;
+}
+
+void GameSession::boot() {
+    engine::EngineConfig config;
+    config.seed = options_.seed;
+    config.platform = options_.platform;
+    config.realStep = 1.0 / options_.fps;
+    config.settingsFile = options_.settingsFile;
+    // A new process starts with the shared statics at their first values.
+    game::resetSharedStatics();
+    engine_ = std::make_unique<engine::Engine>(config);
+    scenedata::install(content_->data, *engine_);
+    engine_->addService<ads::AdsSdk>(options_.ads);
+    if (onStart_) {
+        onStart_(*engine_);
+    }
+    engine_->scenes().loadScene(0);
+    engine_->step();
+}
+
+void GameSession::restart() {
+    engine_.reset();
+    boot();
+}
+
+void GameSession::setOnStart(std::function<void(engine::Engine&)> onStart) {
+    onStart_ = std::move(onStart);
+}
+
+engine::Component* GameSession::findComponent(const engine::GameObject& object,
+                                              std::string_view kind) const {
+    for (const auto& c : object.components()) {
+        if (!c->isDestroyed() && c->typeName() == kind) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> GameSession::fieldText(engine::Component& component,
+                                                  std::string_view field,
+                                                  std::string& error) const {
+    const auto type = content_->registry.find(component.typeName());
+    const scenedata::FieldInfo* info = type ? type->field(field) : nullptr;
+    if (info == nullptr) {
+        error = std::string(component.typeName()) + " has no field '" + std::string(field) + "'";
+        return std::nullopt;
+    }
+    return info->show(component);
+}
+
+bool GameSession::setField(engine::Component& component, std::string_view field,
+                           std::string_view value, std::string& error) {
+    const auto faults = content_->registry.setField(component, field, value, content_->data.get());
+    if (faults.empty()) {
+        return true;
+    }
+    error.clear();
+    for (const auto& f : faults) {
+        error += (error.empty() ? "" : "; ") + f.message;
+    }
+    return false;
+}
+
+} // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ads/AdsSdkConfig.hpp"
+#include "platform/engine/Engine.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Component;
+class GameObject;
+} // namespace engine
+
+namespace app {
+
+struct SessionOptions {
+    std::filesystem::path contentDir;
+    std::uint64_t seed = 0;
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Android;
+    std::filesystem::path settingsFile;
+    int fps = 60;
+    ads::AdsSdkConfig ads;
+};
+
+/// One run of the game on a content folder: the content is read and checked once; an engine is
+/// started on it with the garage scene loaded. `restart` throws the engine away and starts a
+/// new one with the same content and the same settings file, as closing and opening the game.
+class GameSession {
+public:
+    ~GameSession();
+
+    /// Reads the content and starts the game; null, with every fault of the content in
+    /// `errors` ("file:line:column: message"), when the content is refused.
+    static std::unique_ptr<GameSession> start(SessionOptions options,
+                                              std::vector<std::string>& errors);
+    /// Only checks the content: every fault, or none.
+    static std::vector<std::string> check(const std::filesystem::path& contentDir);
+
+    engine::Engine& engine() { return *engine_; }
+    void restart();
+    /// Called with the new engine after every start and restart (before its first frame), so
+    /// that sinks can be attached.
+    void setOnStart(std::function<void(engine::Engine&)> onStart);
+
+    /// The component of that registered kind on `object`, or null.
+    engine::Component* findComponent(const engine::GameObject& object, std::string_view kind) const;
+    /// A configured field's value as text, or nothing with `error` set.
+    std::optional<std::string> fieldText(engine::Component& component, std::string_view field,
+                                         std::string& error) const;
+    /// Sets a configured field from text, as an authoring edit (the component's on-edit runs).
+    bool setField(engine::Component& component, std::string_view field, std::string_view value,
+                  std::string& error);
+
+private:
+    struct Content;
+    GameSession(SessionOptions options, std::unique_ptr<Content> content);
+    void boot();
+
+    SessionOptions options_;
+    std::unique_ptr<Content> content_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::function<void(engine::Engine&)> onStart_;
+};
+
+} // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+/// Splits a command line into words. Words are separated by blanks; a word in double quotes
+/// may hold blanks, and \" and \\ stand for a quote and a backslash inside it. A '#' outside
+/// quotes starts a comment. Nothing, with `error` set, when a quote is left open.
+std::optional<std::vector<std::string>> tokenize(std::string_view line, std::string& error);
+
+} // namespace app

@@ -1,0 +1,132 @@
+#include "app/CommandInterpreter.hpp"
+#include "app/DemoScript.hpp"
+#include "app/GameSession.hpp"
+#include "app/ScenarioRunner.hpp"
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+int reportContentErrors(const std::vector<std::string>& errors) {
+    for (const auto& e : errors) {
+        std::cerr << e << '\n';
+    }
+    std::cerr << "carcrash: the content was refused (" << errors.size()
+              << (errors.size() == 1 ? " fault)" : " faults)") << '\n';
+    return 1;
+}
+
+int play(app::GameSession& session, app::LogPrinter& printer) {
+    app::CommandInterpreter interpreter(session, std::cout, printer);
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    if (terminal) {
+        std::cout << "carcrash: type commands (state, click PATH, wait 2, quit; see README)\n";
+    }
+    std::string line;
+    while (true) {
+        if (terminal) {
+            std::cout << "> " << std::flush;
+        }
+        if (!std::getline(std::cin, line)) {
+            break;
+        }
+        const app::CommandResult r = interpreter.execute(line);
+        if (r.status == app::CommandResult::Status::Quit) {
+            break;
+        }
+        if (!r.message.empty()) {
+            std::cout << "error: " << r.message << '\n';
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"carcrash: plays the bundled car-crash game headlessly"};
+    cli.require_subcommand(1);
+
+    app::SessionOptions options;
+    options.contentDir = CARCRASH_DEFAULT_CONTENT;
+    std::string platform = "android";
+    std::string logFormat = "text";
+    std::string settings;
+    bool noFill = false;
+    cli.add_option("--content", options.contentDir, "content folder")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--seed", options.seed, "seed of the random generator");
+    cli.add_option("--platform", platform, "running platform")
+        ->check(CLI::IsMember({"android", "ios", "editor"}));
+    cli.add_option("--settings", settings,
+                   "stored settings file (default: the user's data folder)");
+    cli.add_option("--fps", options.fps, "frames per second of the headless clock")
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--log-format", logFormat, "log output")->check(CLI::IsMember({"text", "json"}));
+    cli.add_flag("--no-fill", noFill, "the ad network has no ad to serve");
+
+    auto* playCmd =
+        cli.add_subcommand("play", "play interactively, reading commands from the terminal");
+    std::string scenarioFile;
+    auto* runCmd =
+        cli.add_subcommand("run", "play a scenario script; exit 1 at the first failed expectation");
+    runCmd->add_option("file", scenarioFile, "scenario file")->required()->check(CLI::ExistingFile);
+    std::string checkDir;
+    auto* checkCmd = cli.add_subcommand("check", "validate the content and list every fault");
+    checkCmd->add_option("dir", checkDir, "content folder (default: --content)");
+    auto* demoCmd = cli.add_subcommand("demo", "play the whole road of one game and narrate it");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    if (checkCmd->parsed()) {
+        const std::filesystem::path dir =
+            checkDir.empty() ? options.contentDir : std::filesystem::path(checkDir);
+        const auto errors = app::GameSession::check(dir);
+        if (!errors.empty()) {
+            return reportContentErrors(errors);
+        }
+        std::cout << "carcrash: content in " << dir.string() << " is valid\n";
+        return 0;
+    }
+
+    options.platform = *engine::parsePlatform(platform);
+    options.settingsFile =
+        settings.empty() ? engine::StoredSettings::defaultPath() : std::filesystem::path(settings);
+    options.ads.fill = !noFill;
+    app::LogPrinter printer(std::cout,
+                            logFormat == "json" ? app::LogFormat::Json : app::LogFormat::Text);
+
+    std::vector<std::string> errors;
+    auto session = app::GameSession::start(options, errors);
+    if (!session) {
+        return reportContentErrors(errors);
+    }
+    if (playCmd->parsed()) {
+        return play(*session, printer);
+    }
+    app::CommandInterpreter interpreter(*session, std::cout, printer);
+    if (runCmd->parsed()) {
+        std::ifstream script(scenarioFile);
+        if (!script) {
+            std::cerr << "carcrash: cannot read " << scenarioFile << '\n';
+            return 1;
+        }
+        return app::runScenario(interpreter, script, scenarioFile, std::cerr);
+    }
+    if (demoCmd->parsed()) {
+        std::istringstream script{std::string(app::demoScript())};
+        const int result = app::runScenario(interpreter, script, "demo", std::cerr, &std::cout);
+        std::cout << (result == 0 ? "-- the demo is over\n" : "-- the demo went wrong\n");
+        return result;
+    }
+    return 0;
+}
