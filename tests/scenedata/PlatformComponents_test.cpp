@@ -147,3 +147,40 @@ TEST(PlatformComponents, FaultyRecordsAreReportedWithTheirPlace) {
         EXPECT_EQ(l.result.faults[0].line, 4) << c.component;
     }
 }
+
+TEST(PlatformComponents, TriggerBindingRunsForCollidersThatPassItsFilter) {
+    Loaded l(R"(
+objects:
+  - name: Finish
+    position: [0, 0, 50]
+    components:
+      - Collider: {size: [10, 4, 2], isTrigger: true}
+      - TriggerBinding:
+          otherTag: Player
+          onEnter: [{activate: RunEnd}]
+          onExit: [{deactivate: RunEnd}]
+  - name: RunEnd
+    active: false
+  - name: Traffic
+    tag: AI
+    components: [{Collider: {shape: sphere}}]
+  - name: Car
+    tag: Player
+    components: [{Collider: {shape: sphere}}]
+)");
+    ASSERT_TRUE(l.result.content) << (l.result.faults.empty() ? "" : l.result.faults[0].text());
+    engine::Engine e;
+    scenedata::install(l.result.content, e);
+    e.scenes().loadScene("level");
+    e.step();
+    engine::Scene& scene = e.scenes().activeScene();
+    scene.find("Traffic")->setPosition({0, 0, 50});
+    e.run(3);
+    EXPECT_FALSE(scene.find("RunEnd")->activeSelf());
+    scene.find("Car")->setPosition({2, 0, 50});
+    e.run(3);
+    EXPECT_TRUE(scene.find("RunEnd")->activeSelf());
+    scene.find("Car")->setPosition({2, 0, 80});
+    e.run(3);
+    EXPECT_FALSE(scene.find("RunEnd")->activeSelf());
+}
