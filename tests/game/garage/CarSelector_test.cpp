@@ -79,12 +79,16 @@ TEST(CarSelector, FirstFrameRestoresNormalSpeedAndShowsTheChosenCar) {
     EXPECT_EQ(g.liveCars(), std::vector<std::string>{"car1"});
 }
 
+namespace {
+
 struct StepCase {
     int count;
     int startIndex;
     bool next;
     int expectedIndex;
 };
+
+} // namespace
 
 class CarSelectorStep : public testing::TestWithParam<StepCase> {};
 
