@@ -19,10 +19,13 @@ class OptimizedRandomSpawner : public engine::Component {
 public:
     std::string_view typeName() const override { return "OptimizedRandomSpawner"; }
 
+    /// How many objects are placed, and how many templates and spawn points are needed.
     static constexpr int spawnCount = 3;
 
     // Configured.
+    /// The scenery to choose from, distinct by place in the array.
     std::vector<engine::TemplateRef> prefabs;
+    /// Entries 0, 1 and 2 receive the objects, with their world position and rotation.
     std::vector<engine::Ref<engine::GameObject>> spawnPoints;
 
 protected:

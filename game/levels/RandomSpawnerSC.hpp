@@ -23,8 +23,11 @@ public:
     std::string_view typeName() const override { return "RandomSpawnerSC"; }
 
     // Configured.
+    /// The scenery to choose from; an entry may stand more than once.
     std::vector<engine::TemplateRef> objectsToSpawn;
+    /// How many objects to place; 0 or below places none.
     int numberOfObjectsToSpawn = 10;
+    /// Where they may stand: each placed object gets a drawn point's world position and rotation.
     std::vector<engine::Ref<engine::GameObject>> spawnPoints;
 
 protected:
