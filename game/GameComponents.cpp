@@ -3,6 +3,17 @@
 #include "game/crash/DetachChildOnEnable.hpp"
 #include "game/crash/RagdollAIYaratCS.hpp"
 #include "game/crash/RagdollYaratCs.hpp"
+#include "game/garage/AutoRotateCamera.hpp"
+#include "game/garage/CarSelector.hpp"
+#include "game/garage/RenkSecSC.hpp"
+#include "game/garage/RenkYukleSC.hpp"
+#include "game/garage/colorButtonAcKapaSC.hpp"
+#include "game/levels/CarSpawner.hpp"
+#include "game/levels/LevelManager.hpp"
+#include "game/levels/LevelSecSC.hpp"
+#include "game/levels/OptimizedRandomSpawner.hpp"
+#include "game/levels/RandomSpawnerSC.hpp"
+#include "game/levels/ResimdegistirSC.hpp"
 #include "game/music/OtoSoundtrackSC.hpp"
 #include "game/music/SoundtrackManager.hpp"
 #include "game/music/StartSoundtrackSC.hpp"
@@ -13,6 +24,54 @@
 namespace game {
 
 namespace {
+
+void registerGarage(scenedata::Registry& registry) {
+    registry.add<CarSelector>("CarSelector")
+        .field("carPrefabs", &CarSelector::carPrefabs)
+        .field("carDisplayTransform", &CarSelector::carDisplayTransform, scenedata::Required)
+        .operation("NextCar", &CarSelector::NextCar)
+        .operation("PreviousCar", &CarSelector::PreviousCar);
+    registry.add<AutoRotateCamera>("AutoRotateCamera")
+        .field("targetObject", &AutoRotateCamera::targetObject, scenedata::Required)
+        .field("playerRotationSpeed", &AutoRotateCamera::playerRotationSpeed)
+        .field("busRotationSpeed", &AutoRotateCamera::busRotationSpeed)
+        .field("distanceChangeSpeed", &AutoRotateCamera::distanceChangeSpeed);
+    registry.add<RenkSecSC>("RenkSecSC")
+        .field("standartMateryal", &RenkSecSC::standartMateryal, scenedata::Required)
+        .operation("RenkAyarla", &RenkSecSC::RenkAyarla);
+    registry.add<RenkYukleSC>("RenkYukleSC")
+        .field("standartMateryal", &RenkYukleSC::standartMateryal, scenedata::Required);
+    registry.add<colorButtonAcKapaSC>("colorButtonAcKapaSC")
+        .field("panel", &colorButtonAcKapaSC::panel, scenedata::Required)
+        .operation("PaneliAcKapa", &colorButtonAcKapaSC::PaneliAcKapa);
+}
+
+void registerLevels(scenedata::Registry& registry) {
+    registry.add<LevelSecSC>("LevelSecSC")
+        .field("resimListesi", &LevelSecSC::resimListesi)
+        .field("gosterilecekResim", &LevelSecSC::gosterilecekResim, scenedata::Required)
+        .field("yuklemePaneli", &LevelSecSC::yuklemePaneli)
+        .operation("OncekiResim", &LevelSecSC::OncekiResim)
+        .operation("YeniResim", &LevelSecSC::YeniResim)
+        .operation("LevelGit", &LevelSecSC::LevelGit);
+    registry.add<LevelManager>("LevelManager")
+        .field("gidilecekLevel", &LevelManager::gidilecekLevel)
+        .field("yuklemePaneli", &LevelManager::yuklemePaneli)
+        .operation("LevelGit", &LevelManager::LevelGit);
+    registry.add<ResimdegistirSC>("ResimdegistirSC")
+        .field("panelImage", &ResimdegistirSC::panelImage, scenedata::Required)
+        .field("imageList", &ResimdegistirSC::imageList);
+    registry.add<CarSpawner>("CarSpawner")
+        .field("carPrefabs", &CarSpawner::carPrefabs)
+        .field("spawnPoint", &CarSpawner::spawnPoint, scenedata::Required);
+    registry.add<RandomSpawnerSC>("RandomSpawnerSC")
+        .field("objectsToSpawn", &RandomSpawnerSC::objectsToSpawn)
+        .field("numberOfObjectsToSpawn", &RandomSpawnerSC::numberOfObjectsToSpawn)
+        .field("spawnPoints", &RandomSpawnerSC::spawnPoints);
+    registry.add<OptimizedRandomSpawner>("OptimizedRandomSpawner")
+        .field("prefabs", &OptimizedRandomSpawner::prefabs)
+        .field("spawnPoints", &OptimizedRandomSpawner::spawnPoints);
+}
 
 void registerCrash(scenedata::Registry& registry) {
     registry.add<RagdollYaratCs>("RagdollYaratCs")
@@ -44,7 +103,8 @@ void registerMusic(scenedata::Registry& registry) {
         .field("muteButton", &SoundtrackManager::muteButton)
         .field("nextButton", &SoundtrackManager::nextButton)
         .field("previousButton", &SoundtrackManager::previousButton);
-    registry.add<OtoSoundtrackSC>("OtoSoundtrackSC").field("audioClips", &OtoSoundtrackSC::audioClips);
+    registry.add<OtoSoundtrackSC>("OtoSoundtrackSC")
+        .field("audioClips", &OtoSoundtrackSC::audioClips);
     registry.add<StartSoundtrackSC>("StartSoundtrackSC")
         .field("firstClip", &StartSoundtrackSC::firstClip)
         .field("randomClips", &StartSoundtrackSC::randomClips);
@@ -58,11 +118,16 @@ void registerProps(scenedata::Registry& registry) {
 } // namespace
 
 void registerGameComponents(scenedata::Registry& registry) {
+    registerGarage(registry);
+    registerLevels(registry);
     registerCrash(registry);
     registerMusic(registry);
     registerProps(registry);
 }
 
-void resetSharedStatics() {}
+void resetSharedStatics() {
+    CarSelector::carIndex = 0;
+    LevelSecSC::gidilecekLevel.reset();
+}
 
 } // namespace game
