@@ -3,6 +3,8 @@
 #include "app/GameStateReport.hpp"
 #include "app/Tokenizer.hpp"
 #include "platform/ads/AdsSdk.hpp"
+#include "platform/engine/Animator.hpp"
+#include "platform/engine/AudioSource.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Slider.hpp"
@@ -10,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 namespace app {
@@ -112,6 +115,16 @@ CommandResult CommandInterpreter::execute(std::string_view line) {
     if (verb == "set") {
         return set(w);
     }
+    if (verb == "ads-fill") {
+        auto* sdk = session_.engine().findService<ads::AdsSdk>();
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off") || sdk == nullptr) {
+            return error("usage: ads-fill on|off");
+        }
+        ads::AdsSdkConfig config = sdk->config();
+        config.fill = w[1] == "on";
+        sdk->setConfig(config);
+        return ok();
+    }
     if (verb == "restart") {
         session_.restart();
         return ok();
@@ -124,7 +137,7 @@ CommandResult CommandInterpreter::execute(std::string_view line) {
     }
     return error("unknown command '" + verb +
                  "' (try: click, slide, press, hold, release, drive, "
-                 "wait, wait-scene, skip-ad, state, filter, set, restart, quit, expect)");
+                 "wait, wait-scene, skip-ad, ads-fill, state, filter, set, restart, quit, expect)");
 }
 
 engine::GameObject* CommandInterpreter::object(const std::string& path,
@@ -336,6 +349,21 @@ CommandResult CommandInterpreter::expect(const Words& w) {
         }
     } else if (what == "field") {
         result = expectField(w);
+    } else if (what == "animator") {
+        result = expectAnimator(w);
+    } else if (what == "position" || what == "scale") {
+        result = expectVector(w);
+    } else if (what == "playing" || what == "not-playing") {
+        result = expectPlaying(w, what == "playing");
+    } else if (what == "timescale") {
+        const auto wanted = w.size() == 3 ? number(w[2]) : std::nullopt;
+        if (!wanted) {
+            return error("usage: expect timescale VALUE");
+        }
+        const double scale = e.time().timeScale();
+        if (std::abs(scale - *wanted) > 1e-4) {
+            result = failed("expected time scale " + w[2] + ", got " + std::to_string(scale));
+        }
     } else {
         return error("unknown expectation '" + what + "'");
     }
@@ -382,6 +410,75 @@ CommandResult CommandInterpreter::expectLog(const Words& w, bool present) {
         return failed("expected no log " + inQuotes(text) + ", got " +
                       std::string(engine::levelName(found->level)) + ": " +
                       inQuotes(found->message) + " at frame " + std::to_string(found->frame));
+    }
+    return ok();
+}
+
+CommandResult CommandInterpreter::expectAnimator(const Words& w) {
+    if (w.size() != 4) {
+        return error("usage: expect animator PATH STATE");
+    }
+    std::string problem;
+    engine::GameObject* o = object(w[2], problem);
+    auto* animator = o != nullptr ? o->getComponent<engine::Animator>() : nullptr;
+    if (animator == nullptr) {
+        return failed("expected animator " + w[2] + " in state " + inQuotes(w[3]) + ", got " +
+                      (o == nullptr ? problem : "no animator there"));
+    }
+    if (animator->currentState() != w[3]) {
+        return failed("expected animator " + w[2] + " in state " + inQuotes(w[3]) + ", got " +
+                      inQuotes(animator->currentState()));
+    }
+    return ok();
+}
+
+CommandResult CommandInterpreter::expectPlaying(const Words& w, bool playing) {
+    if (w.size() != 3 && !(playing && w.size() == 4)) {
+        return error(playing ? "usage: expect playing PATH [CLIP]"
+                             : "usage: expect not-playing PATH");
+    }
+    std::string problem;
+    engine::GameObject* o = object(w[2], problem);
+    auto* source = o != nullptr ? o->getComponent<engine::AudioSource>() : nullptr;
+    const std::string expected =
+        "expected " + w[2] +
+        (playing ? " playing" + (w.size() == 4 ? " " + inQuotes(w[3]) : "") : " silent");
+    if (source == nullptr) {
+        return failed(expected + ", got " + (o == nullptr ? problem : "no audio source there"));
+    }
+    const auto clip = source->playingClip();
+    const std::string now =
+        source->isPlaying() && clip ? "playing " + inQuotes(clip->name) : "silent";
+    const bool holds = playing
+                           ? source->isPlaying() && (w.size() == 3 || (clip && clip->name == w[3]))
+                           : !source->isPlaying();
+    return holds ? ok() : failed(expected + ", got " + now);
+}
+
+CommandResult CommandInterpreter::expectVector(const Words& w) {
+    const auto x = w.size() >= 6 ? number(w[3]) : std::nullopt;
+    const auto y = w.size() >= 6 ? number(w[4]) : std::nullopt;
+    const auto z = w.size() >= 6 ? number(w[5]) : std::nullopt;
+    const auto tolerance = w.size() == 7 ? number(w[6]) : std::optional<double>(0.01);
+    if (w.size() < 6 || w.size() > 7 || !x || !y || !z || !tolerance) {
+        return error("usage: expect " + w[1] + " PATH X Y Z [TOLERANCE]");
+    }
+    std::string problem;
+    engine::GameObject* o = object(w[2], problem);
+    const engine::Vector3 wanted{static_cast<float>(*x), static_cast<float>(*y),
+                                 static_cast<float>(*z)};
+    const bool scale = w[1] == "scale";
+    const std::string expected = "expected " + w[2] + (scale ? " scaled (" : " at (") + w[3] +
+                                 ", " + w[4] + ", " + w[5] + ")";
+    if (o == nullptr) {
+        return failed(expected + ", got " + problem);
+    }
+    const engine::Vector3 p = scale ? o->lossyScale() : o->position();
+    if (engine::distance(p, wanted) > *tolerance) {
+        char got[96];
+        std::snprintf(got, sizeof got, "(%.3f, %.3f, %.3f)", static_cast<double>(p.x),
+                      static_cast<double>(p.y), static_cast<double>(p.z));
+        return failed(expected + ", got " + got);
     }
     return ok();
 }

@@ -29,6 +29,7 @@ struct CommandResult {
 ///   wait N | wait Ns | wait Nf wait N seconds (real time) or N frames
 ///   wait-scene NAME [SECONDS]  wait until NAME is the active scene (default at most 30 s)
 ///   skip-ad                    skip the interstitial ad on screen
+///   ads-fill on|off            whether the ad network has ads to serve
 ///   state                      show the active scene, car on display, visible buttons,
 ///                              time scale and the clips playing
 ///   filter [TEXT]              show only log lines containing TEXT (none: show all)
@@ -39,6 +40,11 @@ struct CommandResult {
 ///   expect no-log "TEXT"       no such line was written since the last expectation
 ///   expect active PATH | expect inactive PATH | expect scene NAME
 ///   expect field PATH COMPONENT.FIELD VALUE
+///   expect animator PATH STATE  the animator at PATH is in STATE
+///   expect position PATH X Y Z [TOLERANCE]   world position, within 0.01 by default
+///   expect scale PATH X Y Z [TOLERANCE]      world scale, the same way
+///   expect playing PATH [CLIP] | expect not-playing PATH   the audio source at PATH
+///   expect timescale VALUE
 ///
 /// A bad command or path gives a one-line error and changes nothing; the game goes on.
 class CommandInterpreter {
@@ -65,6 +71,9 @@ private:
     CommandResult expect(const Words& w);
     CommandResult expectLog(const Words& w, bool present);
     CommandResult expectField(const Words& w);
+    CommandResult expectAnimator(const Words& w);
+    CommandResult expectVector(const Words& w);
+    CommandResult expectPlaying(const Words& w, bool playing);
     engine::GameObject* object(const std::string& path, std::string& error) const;
     engine::Component* component(const std::string& path, const std::string& kindDotField,
                                  std::string& field, std::string& error) const;
