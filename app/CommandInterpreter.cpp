@@ -10,6 +10,7 @@
 #include "platform/engine/Slider.hpp"
 #include "platform/vehicle/CarController.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -367,7 +368,7 @@ CommandResult CommandInterpreter::expect(const Words& w) {
     } else {
         return error("unknown expectation '" + what + "'");
     }
-    if (result.status != Status::Error) {
+    if (result.status != Status::Error && what != "log") {
         recent_.clear();
     }
     return result;
@@ -388,14 +389,12 @@ CommandResult CommandInterpreter::expectLog(const Words& w, bool present) {
         return error(present ? "usage: expect log [LEVEL] \"TEXT\""
                              : "usage: expect no-log \"TEXT\"");
     }
-    const engine::LogEntry* found = nullptr;
-    for (const auto& entry : recent_) {
-        if (entry.message.find(text) != std::string::npos &&
-            (!wantedLevel || entry.level == *wantedLevel)) {
-            found = &entry;
-            break;
-        }
-    }
+    const auto match =
+        std::find_if(recent_.begin(), recent_.end(), [&](const engine::LogEntry& entry) {
+            return entry.message.find(text) != std::string::npos &&
+                   (!wantedLevel || entry.level == *wantedLevel);
+        });
+    const engine::LogEntry* found = match != recent_.end() ? &*match : nullptr;
     const std::string levelText =
         wantedLevel ? std::string(engine::levelName(*wantedLevel)) + " " : "";
     if (present && found == nullptr) {
@@ -406,7 +405,11 @@ CommandResult CommandInterpreter::expectLog(const Words& w, bool present) {
         }
         return failed("expected log " + levelText + inQuotes(text) + ", got " + got);
     }
-    if (!present && found != nullptr) {
+    if (present) {
+        recent_.erase(recent_.begin(), match + 1); // later lines stay for the next expectation
+        return ok();
+    }
+    if (found != nullptr) {
         return failed("expected no log " + inQuotes(text) + ", got " +
                       std::string(engine::levelName(found->level)) + ": " +
                       inQuotes(found->message) + " at frame " + std::to_string(found->frame));

@@ -36,7 +36,8 @@ struct CommandResult {
 ///   set PATH COMPONENT.FIELD VALUE   change a configured value (its on-edit runs)
 ///   restart                    close the game and start it again, same settings file
 ///   quit
-///   expect log [LEVEL] "TEXT"  a line containing TEXT was written since the last expectation
+///   expect log [LEVEL] "TEXT"  a line containing TEXT was written since the last expectation;
+///                              it and the lines before it are used up, later ones stay
 ///   expect no-log "TEXT"       no such line was written since the last expectation
 ///   expect active PATH | expect inactive PATH | expect scene NAME
 ///   expect field PATH COMPONENT.FIELD VALUE

@@ -1,5 +1,8 @@
 #include "game/GameComponents.hpp"
 
+#include "game/ads/AdsInitializer.hpp"
+#include "game/ads/InterstitialAd.hpp"
+#include "game/ads/VelmarAds.hpp"
 #include "game/crash/DetachChildOnEnable.hpp"
 #include "game/crash/RagdollAIYaratCS.hpp"
 #include "game/crash/RagdollYaratCs.hpp"
@@ -19,6 +22,8 @@
 #include "game/music/StartSoundtrackSC.hpp"
 #include "game/props/AnimBehaviour.hpp"
 #include "game/props/GarajKapisiAcma.hpp"
+#include "game/props/OnenableOFFRESSC.hpp"
+#include "game/props/SpeedButtonSC.hpp"
 #include "platform/scenedata/Registry.hpp"
 
 namespace game {
@@ -110,7 +115,30 @@ void registerMusic(scenedata::Registry& registry) {
         .field("randomClips", &StartSoundtrackSC::randomClips);
 }
 
+void registerAds(scenedata::Registry& registry) {
+    registry.add<InterstitialAd>("InterstitialAd")
+        .field("_androidAdUnitId", &InterstitialAd::_androidAdUnitId)
+        .field("_iOsAdUnitId", &InterstitialAd::_iOsAdUnitId)
+        .operation("LoadAd", &InterstitialAd::LoadAd)
+        .operation("ShowAd", &InterstitialAd::ShowAd);
+    registry.add<AdsInitializer>("AdsInitializer")
+        .field("_androidGameId", &AdsInitializer::_androidGameId)
+        .field("_iOSGameId", &AdsInitializer::_iOSGameId)
+        .field("_testMode", &AdsInitializer::_testMode)
+        .field("interstitialAd", &AdsInitializer::interstitialAd, scenedata::Required);
+    registry.add<VelmarAds>("VelmarAds")
+        .field("adloader", &VelmarAds::adloader, scenedata::Required)
+        .field("restartBtn", &VelmarAds::restartBtn, scenedata::Required)
+        .field("menuBtn", &VelmarAds::menuBtn, scenedata::Required)
+        .field("restartBtnAds", &VelmarAds::restartBtnAds, scenedata::Required)
+        .field("menuBtnAds", &VelmarAds::menuBtnAds, scenedata::Required)
+        .operation("restartWithsAdsMethods", &VelmarAds::restartWithsAdsMethods)
+        .operation("menuWithAdsMethod", &VelmarAds::menuWithAdsMethod);
+}
+
 void registerProps(scenedata::Registry& registry) {
+    registry.add<SpeedButtonSC>("SpeedButtonSC");
+    registry.add<OnenableOFFRESSC>("OnenableOFFRESSC");
     registry.add<GarajKapisiAcma>("GarajKapisiAcma").field("sex", &GarajKapisiAcma::sex);
     registry.add<AnimBehaviour>("AnimBehaviour");
 }
@@ -122,12 +150,14 @@ void registerGameComponents(scenedata::Registry& registry) {
     registerLevels(registry);
     registerCrash(registry);
     registerMusic(registry);
+    registerAds(registry);
     registerProps(registry);
 }
 
 void resetSharedStatics() {
     CarSelector::carIndex = 0;
     LevelSecSC::gidilecekLevel.reset();
+    VelmarAds::reklamSayisi = 0;
 }
 
 } // namespace game
