@@ -238,6 +238,9 @@ CommandResult CommandInterpreter::drive(const Words& w) {
     if (!throttle || !steer || std::abs(*throttle) > 1 || std::abs(*steer) > 1) {
         return error("usage: drive THROTTLE STEER (each in -1..1)");
     }
+    if (session_.engine().scenes().activeScene().name() == "menu") {
+        return error("the car on display in the garage is not for driving; play a level first");
+    }
     engine::GameObject* player = session_.engine().findWithTag("Player");
     auto* car =
         player != nullptr ? player->getComponentInChildren<vehicle::CarController>() : nullptr;
@@ -356,6 +359,8 @@ CommandResult CommandInterpreter::expect(const Words& w) {
         result = expectVector(w);
     } else if (what == "playing" || what == "not-playing") {
         result = expectPlaying(w, what == "playing");
+    } else if (what == "speed") {
+        result = expectSpeed(w);
     } else if (what == "timescale") {
         const auto wanted = w.size() == 3 ? number(w[2]) : std::nullopt;
         if (!wanted) {
@@ -456,6 +461,25 @@ CommandResult CommandInterpreter::expectPlaying(const Words& w, bool playing) {
                            ? source->isPlaying() && (w.size() == 3 || (clip && clip->name == w[3]))
                            : !source->isPlaying();
     return holds ? ok() : failed(expected + ", got " + now);
+}
+
+CommandResult CommandInterpreter::expectSpeed(const Words& w) {
+    const auto wanted = w.size() >= 4 ? number(w[3]) : std::nullopt;
+    const auto tolerance = w.size() == 5 ? number(w[4]) : std::optional<double>(0.01);
+    if (w.size() < 4 || w.size() > 5 || !wanted || !tolerance) {
+        return error("usage: expect speed PATH VALUE [TOLERANCE]");
+    }
+    std::string problem;
+    engine::GameObject* o = object(w[2], problem);
+    auto* car = o != nullptr ? o->getComponent<vehicle::CarController>() : nullptr;
+    const std::string expected = "expected " + w[2] + " at speed " + w[3];
+    if (car == nullptr) {
+        return failed(expected + ", got " + (o == nullptr ? problem : "no car controller there"));
+    }
+    if (std::abs(car->speed() - *wanted) > *tolerance) {
+        return failed(expected + ", got " + std::to_string(car->speed()));
+    }
+    return ok();
 }
 
 CommandResult CommandInterpreter::expectVector(const Words& w) {

@@ -45,6 +45,7 @@ struct CommandResult {
 ///   expect position PATH X Y Z [TOLERANCE]   world position, within 0.01 by default
 ///   expect scale PATH X Y Z [TOLERANCE]      world scale, the same way
 ///   expect playing PATH [CLIP] | expect not-playing PATH   the audio source at PATH
+///   expect speed PATH VALUE [TOLERANCE]     the car at PATH, along its forward
 ///   expect timescale VALUE
 ///
 /// A bad command or path gives a one-line error and changes nothing; the game goes on.
@@ -74,6 +75,7 @@ private:
     CommandResult expectField(const Words& w);
     CommandResult expectAnimator(const Words& w);
     CommandResult expectVector(const Words& w);
+    CommandResult expectSpeed(const Words& w);
     CommandResult expectPlaying(const Words& w, bool playing);
     engine::GameObject* object(const std::string& path, std::string& error) const;
     engine::Component* component(const std::string& path, const std::string& kindDotField,

@@ -79,7 +79,9 @@ void GameSession::boot() {
         onStart_(*engine_);
     }
     engine_->scenes().loadScene(0);
-    engine_->step();
+    // The first scene swaps in at the end of the first frame and its components have their
+    // first frame in the second: from then on the player sees the garage as it opens.
+    engine_->run(2);
 }
 
 void GameSession::restart() {
