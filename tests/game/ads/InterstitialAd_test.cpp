@@ -181,21 +181,21 @@ TEST(InterstitialAd, TwoShowsInARowSendTwoRequests) {
     EXPECT_EQ(w.lines("request "), (Lines(2, "request show(\"" + android + "\")")));
 }
 
-// The scene is replaced while the ad is on screen: the object is freed, the SDK still holds
-// the component, and its completion still logs and loads; after the load's last callback the
-// SDK lets go and nothing is left.
+// The scene is replaced while the ad is on screen: the object is freed (run this under the
+// address sanitizer), the SDK still holds the component, and its completion still logs and loads;
+// after the load's last callback the SDK lets go and nothing is left.
 TEST(InterstitialAd, CompletionAfterTheSceneIsReplacedStillLogsAndLoads) {
     AdsWorld w;
     w.start({unitScene("menu"), ads_world::emptyScene("level1")});
     w.ready();
     auto& unit = w.find<InterstitialAd>("Ads");
-    const std::weak_ptr<engine::GameObject> object = unit.gameObject().shared_from_this();
+    // No reference to the object is kept here: that would keep its memory, and the address
+    // sanitizer would not see a use of the freed object.
     const std::weak_ptr<engine::Component> component = unit.shared_from_this();
     unit.ShowAd();
     w.e.scenes().loadScene("level1");
     w.e.step();
     ASSERT_EQ(w.e.scenes().activeScene().name(), "level1");
-    EXPECT_TRUE(object.expired());
     EXPECT_FALSE(component.expired());
     EXPECT_TRUE(w.sdk.isShowing());
     w.journal.clear();
