@@ -292,6 +292,7 @@ CommandResult CommandInterpreter::waitScene(const Words& w) {
         return failed("expected scene " + inQuotes(w[1]) + " within " + within + " s, got " +
                       inQuotes(e.scenes().activeScene().name()));
     }
+    e.step(); // the new scene's components have their first frame
     return ok();
 }
 

@@ -27,7 +27,8 @@ struct CommandResult {
 ///                              tap a key for one frame, hold it, let it go
 ///   drive THROTTLE STEER       the player's car input, each in -1..1
 ///   wait N | wait Ns | wait Nf wait N seconds (real time) or N frames
-///   wait-scene NAME [SECONDS]  wait until NAME is the active scene (default at most 30 s)
+///   wait-scene NAME [SECONDS]  wait until NAME is the active scene and its components have
+///                              had their first frame (at most 30 s by default)
 ///   skip-ad                    skip the interstitial ad on screen
 ///   ads-fill on|off            whether the ad network has ads to serve
 ///   state                      show the active scene, car on display, visible buttons,
