@@ -1,0 +1,184 @@
+#include "app/CommandInterpreter.hpp"
+#include "app/ScenarioRunner.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using Status = app::CommandResult::Status;
+
+/// A game session on the bundled content, with the settings in memory only.
+struct Session {
+    std::ostringstream out;
+    app::LogPrinter printer{out, app::LogFormat::Text};
+    std::unique_ptr<app::GameSession> session;
+    std::unique_ptr<app::CommandInterpreter> interpreter;
+
+    Session() {
+        app::SessionOptions options;
+        const char* content = std::getenv("CARCRASH_CONTENT");
+        options.contentDir = content != nullptr ? content : "content";
+        std::vector<std::string> errors;
+        session = app::GameSession::start(options, errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        interpreter = std::make_unique<app::CommandInterpreter>(*session, out, printer);
+    }
+    app::CommandResult run(const std::string& line) { return interpreter->execute(line); }
+};
+
+} // namespace
+
+TEST(CommandInterpreter, BadCommandsGiveOneLineErrorsAndTheGameGoesOn) {
+    Session s;
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"fly", "unknown command 'fly'"},
+        {"click", "usage: click PATH"},
+        {"click Canvas/Nowhere", "no object 'Canvas/Nowhere' in scene 'menu'"},
+        {"click Garage", "'Garage' is not a button"},
+        {"click Canvas/ColourPanel/Red",
+         "button 'Canvas/ColourPanel/Red' is hidden; the click was ignored"},
+        {"press", "usage: press KEY"},
+        {"press F13", "unknown key 'F13'"},
+        {"wait soon", "wait: 'soon' is not a duration"},
+        {"wait -1", "wait: '-1' is not a duration"},
+        {"wait 2 fortnights", "wait: unknown unit 'fortnights'"},
+        {"drive 2 0", "usage: drive THROTTLE STEER (each in -1..1)"},
+        {"drive 1 0", "the car on display in the garage is not for driving"},
+        {"slide Canvas/Play 0.5", "'Canvas/Play' is not a slider"},
+        {"skip-ad", "no ad is on screen"},
+        {"expect", "usage: expect"},
+        {"expect weather sunny", "unknown expectation 'weather'"},
+        {"expect log shout \"x\"", "unknown log level 'shout'"},
+        {"expect log \"unclosed", "unclosed quote"},
+        {"set Garage CarSelector 3", "expected COMPONENT.FIELD, got 'CarSelector'"},
+        {"set Garage Radar.range 3", "object 'Garage' has no component Radar"},
+        {"set Garage LevelSecSC.nothing 3", "nothing"},
+        {"ads-fill maybe", "usage: ads-fill on|off"},
+    };
+    for (const Case& c : cases) {
+        const app::CommandResult r = s.run(c.line);
+        EXPECT_EQ(r.status, Status::Error) << c.line;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.line << " gave: " << r.message;
+        EXPECT_EQ(r.message.find('\n'), std::string::npos) << c.line;
+    }
+    // The game is still there and answers.
+    EXPECT_EQ(s.run("click Canvas/NextCar").status, Status::Ok);
+    EXPECT_EQ(s.run("expect active Hatchback").status, Status::Ok);
+}
+
+TEST(CommandInterpreter, ExpectationsReportWhatWasExpectedAndWhatWasThere) {
+    Session s;
+    struct Case {
+        const char* line;
+        Status status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect scene menu", Status::Ok, ""},
+        {"expect scene Sehir", Status::Failed, "expected scene \"Sehir\", got \"menu\""},
+        {"expect active Sedan", Status::Ok, ""},
+        {"expect inactive Sedan", Status::Failed, "expected inactive Sedan, got active"},
+        {"expect active Canvas/ColourPanel", Status::Failed,
+         "expected active Canvas/ColourPanel, got inactive"},
+        {"expect field Canvas/LevelPicture Image.sprite Sehir", Status::Ok, ""},
+        {"expect field Canvas/LevelPicture Image.sprite Otoyol", Status::Failed,
+         "expected field Canvas/LevelPicture Image.sprite \"Otoyol\", got \"Sehir\""},
+        {"expect animator GarageDoor Open", Status::Failed,
+         "expected animator GarageDoor in state \"Open\", got \"Closed\""},
+        {"expect playing Music GarageIntro", Status::Ok, ""},
+        {"expect not-playing Music", Status::Failed,
+         "expected Music silent, got playing \"GarageIntro\""},
+        {"expect timescale 1", Status::Ok, ""},
+        {"expect timescale 0.6", Status::Failed, "expected time scale 0.6, got 1"},
+        {"expect no-log \"Renk\"", Status::Ok, ""},
+    };
+    for (const Case& c : cases) {
+        const app::CommandResult r = s.run(c.line);
+        EXPECT_EQ(r.status, c.status) << c.line << " gave: " << r.message;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.line << " gave: " << r.message;
+    }
+}
+
+TEST(CommandInterpreter, LogExpectationsUseLinesUpToTheirMatch) {
+    Session s;
+    s.run("click Canvas/ColourButton");
+    s.run("click Canvas/ColourPanel/Red");
+    s.run("click Canvas/ColourPanel/Blue");
+    EXPECT_EQ(s.run("expect log info \"Renk kodu alındı: #ff0000\"").status, Status::Ok);
+    EXPECT_EQ(s.run("expect log \"#1e90ff\"").status, Status::Ok);
+    // Both lines are used up now.
+    const auto again = s.run("expect log \"#ff0000\"");
+    EXPECT_EQ(again.status, Status::Failed);
+    EXPECT_NE(again.message.find("got no log line"), std::string::npos) << again.message;
+    s.run("click Canvas/ColourPanel/Red");
+    const auto noLog = s.run("expect no-log \"#ff0000\"");
+    EXPECT_EQ(noLog.status, Status::Failed);
+    EXPECT_NE(noLog.message.find("got info: \"Renk kodu alındı: #ff0000\""), std::string::npos)
+        << noLog.message;
+}
+
+TEST(ScenarioRunner, StopsAtTheFirstFailureWithFileAndLine) {
+    Session s;
+    std::istringstream script("# a comment\n"
+                              "expect scene menu\n"
+                              "\n"
+                              "click Canvas/NextCar\n"
+                              "expect active Bus\n"
+                              "click Canvas/NextCar\n");
+    std::ostringstream err;
+    EXPECT_EQ(app::runScenario(*s.interpreter, script, "cars.scn", err), 1);
+    EXPECT_EQ(err.str(), "cars.scn:5: expected active Bus, got no object 'Bus' in scene 'menu'\n");
+    EXPECT_EQ(s.run("expect active Hatchback").status, Status::Ok); // line 6 never ran
+}
+
+TEST(ScenarioRunner, ABadCommandStopsTheScenarioToo) {
+    Session s;
+    std::istringstream script("wait 1f\nclikc Canvas/Play\n");
+    std::ostringstream err;
+    EXPECT_EQ(app::runScenario(*s.interpreter, script, "typo.scn", err), 1);
+    EXPECT_EQ(err.str().rfind("typo.scn:2: unknown command 'clikc'", 0), 0u) << err.str();
+}
+
+TEST(GameSession, RestartKeepsTheSettingsFileAndStartsFreshStatics) {
+    Session s;
+    s.run("click Canvas/NextCar");
+    s.run("click Canvas/ColourButton");
+    s.run("click Canvas/ColourPanel/Black");
+    s.run("restart");
+    EXPECT_EQ(s.run("expect active Sedan").status, Status::Ok);
+    // The settings are in memory only here, so a restart starts without the colour.
+    EXPECT_EQ(s.run("expect field Sedan/Body MeshRenderer.material \"CarBody #C0C0C0FF\"").status,
+              Status::Ok);
+}
+
+TEST(GameSession, RefusedContentListsItsFaults) {
+    std::vector<std::string> errors;
+    app::SessionOptions options;
+    options.contentDir = "/nonexistent-carcrash-content";
+    EXPECT_EQ(app::GameSession::start(options, errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("build.yaml"), std::string::npos) << errors.front();
+}
+
+TEST(CommandInterpreter, SetIsAnAuthoringEditThatRunsOnEdit) {
+    Session s;
+    ASSERT_EQ(s.run("click Canvas/Play").status, Status::Ok);
+    ASSERT_EQ(s.run("wait-scene Sehir").status, Status::Ok);
+    // Eight spawn points: the on-edit brings a count of 20 back down to 8.
+    EXPECT_EQ(s.run("set Scenery RandomSpawnerSC.numberOfObjectsToSpawn 20").status, Status::Ok);
+    EXPECT_EQ(s.run("expect field Scenery RandomSpawnerSC.numberOfObjectsToSpawn 8").status,
+              Status::Ok);
+    EXPECT_EQ(s.run("set Scenery RandomSpawnerSC.numberOfObjectsToSpawn -2").status, Status::Ok);
+    EXPECT_EQ(s.run("expect field Scenery RandomSpawnerSC.numberOfObjectsToSpawn -2").status,
+              Status::Ok);
+    const auto wrong = s.run("set Scenery RandomSpawnerSC.numberOfObjectsToSpawn many");
+    EXPECT_EQ(wrong.status, Status::Error);
+    EXPECT_EQ(s.run("expect field Scenery RandomSpawnerSC.numberOfObjectsToSpawn -2").status,
+              Status::Ok);
+}
