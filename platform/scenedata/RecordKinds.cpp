@@ -27,6 +27,25 @@ bool checkKeys(const YAML::Node& node, ReadContext& context, std::string_view wh
     return ok;
 }
 
+/// Reads the value under `key` of a record into `into`; a key left out is a fault only when it
+/// is required. False when there was a fault.
+template <class Read, class V>
+bool takeKey(const YAML::Node& record, ReadContext& context, std::string_view what, const char* key,
+             Read read, V& into, bool required) {
+    const YAML::Node value = record[key];
+    if (!value) {
+        if (required) {
+            context.fault(record, std::string(what) + " needs '" + key + "'");
+        }
+        return !required;
+    }
+    if (auto v = read(value, context)) {
+        into = *v;
+        return true;
+    }
+    return false;
+}
+
 template <class V, class Read>
 std::optional<std::map<std::string, V, std::less<>>> readMap(const YAML::Node& node,
                                                              ReadContext& context, Read read) {
@@ -72,28 +91,13 @@ std::optional<engine::AnimatorState> readAnimatorState(const YAML::Node& node,
         return std::nullopt;
     }
     engine::AnimatorState s;
-    bool ok = true;
-    const auto take = [&](const char* key, auto read, auto& into, bool required) {
-        const YAML::Node v = node[key];
-        if (!v) {
-            if (required) {
-                context.fault(node, std::string("an animator state needs '") + key + "'");
-                ok = false;
-            }
-            return;
-        }
-        if (auto r = read(v, context)) {
-            into = *r;
-        } else {
-            ok = false;
-        }
-    };
+    constexpr std::string_view what = "an animator state";
     float length = 0;
-    take("name", readString, s.name, true);
-    take("length", readFloat, length, true);
-    take("speed", readFloat, s.speed, false);
-    take("speedParameter", readString, s.speedParameter, false);
-    take("loop", readBool, s.loop, false);
+    bool ok = takeKey(node, context, what, "name", readString, s.name, true);
+    ok = takeKey(node, context, what, "length", readFloat, length, true) && ok;
+    ok = takeKey(node, context, what, "speed", readFloat, s.speed, false) && ok;
+    ok = takeKey(node, context, what, "speedParameter", readString, s.speedParameter, false) && ok;
+    ok = takeKey(node, context, what, "loop", readBool, s.loop, false) && ok;
     s.length = length;
     if (ok && length < 0) {
         context.fault(node["length"], "an animator state's length cannot be negative");
@@ -108,26 +112,11 @@ std::optional<engine::AnimatorTransition> readAnimatorTransition(const YAML::Nod
         return std::nullopt;
     }
     engine::AnimatorTransition t;
-    bool ok = true;
-    const auto take = [&](const char* key, auto read, auto& into, bool required) {
-        const YAML::Node v = node[key];
-        if (!v) {
-            if (required) {
-                context.fault(node, std::string("an animator transition needs '") + key + "'");
-                ok = false;
-            }
-            return;
-        }
-        if (auto r = read(v, context)) {
-            into = *r;
-        } else {
-            ok = false;
-        }
-    };
-    take("from", readString, t.from, false);
-    take("to", readString, t.to, true);
-    take("bool", readString, t.boolParameter, true);
-    take("value", readBool, t.value, false);
+    constexpr std::string_view what = "an animator transition";
+    bool ok = takeKey(node, context, what, "from", readString, t.from, false);
+    ok = takeKey(node, context, what, "to", readString, t.to, true) && ok;
+    ok = takeKey(node, context, what, "bool", readString, t.boolParameter, true) && ok;
+    ok = takeKey(node, context, what, "value", readBool, t.value, false) && ok;
     return ok ? std::optional(t) : std::nullopt;
 }
 
