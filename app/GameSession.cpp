@@ -74,7 +74,10 @@ void GameSession::boot() {
     game::resetSharedStatics();
     engine_ = std::make_unique<engine::Engine>(config);
     scenedata::install(content_->data, *engine_);
-    engine_->addService<ads::AdsSdk>(options_.ads);
+    auto& sdk = engine_->addService<ads::AdsSdk>(options_.ads);
+    if (options_.adsTrace) {
+        sdk.setTrace(options_.adsTrace);
+    }
     if (onStart_) {
         onStart_(*engine_);
     }

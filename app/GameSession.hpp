@@ -24,6 +24,9 @@ struct SessionOptions {
     std::filesystem::path settingsFile;
     int fps = 60;
     ads::AdsSdkConfig ads;
+    /// Gets one line for each event of the ads SDK, which writes nothing into the game's log;
+    /// empty for none.
+    std::function<void(const std::string&)> adsTrace;
 };
 
 /// One run of the game on a content folder: the content is read and checked once; an engine is

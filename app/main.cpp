@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     std::string logFormat = "text";
     std::string settings;
     bool noFill = false;
+    bool traceAds = false;
     cli.add_option("--content", options.contentDir, "content folder")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--seed", options.seed, "seed of the random generator");
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000));
     cli.add_option("--log-format", logFormat, "log output")->check(CLI::IsMember({"text", "json"}));
     cli.add_flag("--no-fill", noFill, "the ad network has no ad to serve");
+    cli.add_flag("--trace-ads", traceAds,
+                 "print the ads SDK's requests and callbacks ([ads] lines)");
 
     auto* playCmd =
         cli.add_subcommand("play", "play interactively, reading commands from the terminal");
@@ -102,6 +105,9 @@ int main(int argc, char** argv) {
     options.settingsFile =
         settings.empty() ? engine::StoredSettings::defaultPath() : std::filesystem::path(settings);
     options.ads.fill = !noFill;
+    if (traceAds) {
+        options.adsTrace = [](const std::string& line) { std::cout << "[ads] " << line << '\n'; };
+    }
     app::LogPrinter printer(std::cout,
                             logFormat == "json" ? app::LogFormat::Json : app::LogFormat::Text);
 
