@@ -2,6 +2,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -14,6 +15,16 @@ struct Accepted {
     std::string code;
     std::array<unsigned, 4> bytes; // r, g, b, a as 8-bit values
 };
+
+void PrintTo(const Accepted& accepted, std::ostream* os) {
+    const auto& [r, g, b, a] = accepted.bytes;
+    *os << '"' << accepted.code << "\" -> " << r << ", " << g << ", " << b << ", " << a;
+}
+
+/// "#f00" -> "Hex_f00", "red" -> "red": case is kept, so "#F00" and "RED" get names of their own.
+std::string testName(const Accepted& accepted) {
+    return accepted.code.starts_with('#') ? "Hex_" + accepted.code.substr(1) : accepted.code;
+}
 
 class HtmlColourAccepts : public testing::TestWithParam<Accepted> {};
 
@@ -45,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"brown", {165, 42, 42, 255}}, Accepted{"magenta", {255, 0, 255, 255}},
         Accepted{"fuchsia", {255, 0, 255, 255}}, Accepted{"aqua", {0, 255, 255, 255}},
         Accepted{"cyan", {0, 255, 255, 255}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return testName(info.param); });
 
 TEST(HtmlColour, ShortAndLongFormsAreTheSameColour) {
     EXPECT_EQ(parseHtmlColour("#f00"), parseHtmlColour("#ff0000"));

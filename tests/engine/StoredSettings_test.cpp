@@ -1,11 +1,13 @@
 #include "platform/engine/StoredSettings.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -161,6 +163,26 @@ struct Fault {
     bool newContentStays;
 };
 
+void PrintTo(const Fault& fault, std::ostream* os) {
+    *os << "'" << fault.words << "' fails, " << (fault.newContentStays ? "new" : "old")
+        << " content stays";
+}
+
+/// "sync folder" -> "SyncFolder".
+std::string testName(const Fault& fault) {
+    std::string name;
+    bool wordStart = true;
+    for (const char c : fault.words) {
+        if (c == ' ') {
+            wordStart = true;
+        } else {
+            name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            wordStart = false;
+        }
+    }
+    return name;
+}
+
 class StoredSettingsFault : public SettingsFolder, public testing::TestWithParam<Fault> {};
 
 TEST_P(StoredSettingsFault, LeavesTheOldOrTheNewFileNeverATornOne) {
@@ -212,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(EachStep, StoredSettingsFault,
                                          Fault{SaveStep::Sync, "sync", false},
                                          Fault{SaveStep::Rename, "rename", false},
                                          Fault{SaveStep::SyncFolder, "sync folder", true}),
-                         [](const auto& info) { return "step" + std::to_string(info.index); });
+                         [](const auto& info) { return testName(info.param); });
 
 struct Corrupt {
     std::string name;
@@ -220,6 +242,10 @@ struct Corrupt {
     int line;
     std::string what;
 };
+
+void PrintTo(const Corrupt& corrupt, std::ostream* os) {
+    *os << corrupt.name << " (line " << corrupt.line << ": " << corrupt.what << ")";
+}
 
 class StoredSettingsCorrupt : public SettingsFolder, public testing::TestWithParam<Corrupt> {};
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 using engine::Engine;
@@ -65,6 +66,10 @@ struct LookupCase {
     float radius;
     double degrees; // after 9 s: 9 x 5 for a car, 9 x 2 for a bus
 };
+
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.name << ": radius " << c.radius << ", " << c.degrees << " degrees at 9 s";
+}
 
 EngineConfig realStep(double seconds) {
     EngineConfig config;

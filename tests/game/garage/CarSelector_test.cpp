@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,17 @@ struct StepCase {
     int expectedIndex;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << (c.next ? "next" : "previous") << " from " << c.startIndex << " of " << c.count
+        << " cars -> " << c.expectedIndex;
+}
+
+/// "NextFrom2Of3", "PreviousFrom0Of1".
+std::string testName(const StepCase& c) {
+    return (c.next ? "NextFrom" : "PreviousFrom") + std::to_string(c.startIndex) + "Of" +
+           std::to_string(c.count);
+}
+
 } // namespace
 
 class CarSelectorStep : public testing::TestWithParam<StepCase> {};
@@ -114,7 +126,8 @@ TEST_P(CarSelectorStep, WrapsAroundAndReplacesTheCarOnDisplay) {
 INSTANTIATE_TEST_SUITE_P(Carousel, CarSelectorStep,
                          testing::Values(StepCase{3, 2, true, 0}, StepCase{3, 0, false, 2},
                                          StepCase{3, 0, true, 1}, StepCase{3, 2, false, 1},
-                                         StepCase{1, 0, true, 0}, StepCase{1, 0, false, 0}));
+                                         StepCase{1, 0, true, 0}, StepCase{1, 0, false, 0}),
+                         [](const auto& info) { return testName(info.param); });
 
 TEST(CarSelector, EmptyCarouselReportsOnceAndItsButtonsDoNothing) {
     Garage g(0);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,15 @@ struct AcceptedCase {
     Colour colour;
 };
 
+void PrintTo(const AcceptedCase& c, std::ostream* os) {
+    *os << '"' << c.code << '"';
+}
+
+/// "#f00" -> "Hex_f00", "orange" -> "orange".
+std::string testName(const AcceptedCase& c) {
+    return c.code.starts_with('#') ? "Hex_" + c.code.substr(1) : c.code;
+}
+
 class RenkSecSCAccepted : public RenkSecSCTest, public testing::WithParamInterface<AcceptedCase> {};
 
 TEST_P(RenkSecSCAccepted, PaintsAllFourChannelsAndSavesTheCodeAsTyped) {
@@ -100,12 +110,17 @@ INSTANTIATE_TEST_SUITE_P(Codes, RenkSecSCAccepted,
                                          AcceptedCase{"#f00", {1, 0, 0, 1}},
                                          AcceptedCase{"#00ff0080", {0, 1, 0, 128.0f / 255}},
                                          AcceptedCase{"#00f8", {0, 0, 1, 136.0f / 255}},
-                                         AcceptedCase{"orange", {1, 165.0f / 255, 0, 1}}));
+                                         AcceptedCase{"orange", {1, 165.0f / 255, 0, 1}}),
+                         [](const auto& info) { return testName(info.param); });
 
 struct RejectedCase {
     std::string code;
     std::string error;
 };
+
+void PrintTo(const RejectedCase& c, std::ostream* os) {
+    *os << '"' << c.code << '"';
+}
 
 class RenkSecSCRejected : public RenkSecSCTest, public testing::WithParamInterface<RejectedCase> {};
 

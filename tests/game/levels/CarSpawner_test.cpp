@@ -4,6 +4,7 @@
 #include "support/Probe.hpp"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ struct SpawnCase {
     std::vector<std::string> placed; // by template name
     std::vector<std::string> errors;
 };
+
+void PrintTo(const SpawnCase& c, std::ostream* os) {
+    *os << "carIndex " << c.carIndex << " of " << c.cars << " cars";
+}
+
+/// "Index3Of4", "IndexMinus1Of4".
+std::string testName(const SpawnCase& c) {
+    const std::string index =
+        c.carIndex < 0 ? "Minus" + std::to_string(-c.carIndex) : std::to_string(c.carIndex);
+    return "Index" + index + "Of" + std::to_string(c.cars);
+}
 
 class CarSpawnerIndex : public testing::TestWithParam<SpawnCase> {};
 
@@ -51,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Garage, CarSpawnerIndex,
                                          SpawnCase{4, 4, {}, {"Invalid carIndex: 4"}},
                                          SpawnCase{4, 7, {}, {"Invalid carIndex: 7"}},
                                          SpawnCase{4, -1, {}, {"Invalid carIndex: -1"}},
-                                         SpawnCase{0, 0, {}, {"Invalid carIndex: 0"}}));
+                                         SpawnCase{0, 0, {}, {"Invalid carIndex: 0"}}),
+                         [](const auto& info) { return testName(info.param); });
 
 TEST(CarSpawner, TheCarStandsAtTheSpawnPointBeforeAnyFirstFrame) {
     CarSelector::carIndex = 2;

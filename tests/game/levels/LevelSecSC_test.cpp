@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,19 @@ struct StepCase {
     int index;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.pictures.size() << " pictures, presses \"" << c.presses << "\" -> index " << c.index;
+}
+
+/// "Pictures3_NextNext", "Pictures1_None".
+std::string testName(const StepCase& c) {
+    std::string name = "Pictures" + std::to_string(c.pictures.size()) + "_";
+    for (const char press : c.presses) {
+        name += press == '+' ? "Next" : "Previous";
+    }
+    return c.presses.empty() ? name + "None" : name;
+}
+
 } // namespace
 
 class LevelSecSCSteps : public LevelSecSCTest, public testing::WithParamInterface<StepCase> {};
@@ -90,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Carousel, LevelSecSCSteps,
                          testing::Values(StepCase{three, "", 0}, StepCase{three, "++", 2},
                                          StepCase{three, "+++", 0}, StepCase{three, "-", 2},
                                          StepCase{three, "--", 1}, StepCase{three, "-+", 0},
-                                         StepCase{{"city"}, "+", 0}, StepCase{{"city"}, "-", 0}));
+                                         StepCase{{"city"}, "+", 0}, StepCase{{"city"}, "-", 0}),
+                         [](const auto& info) { return testName(info.param); });
 
 TEST_F(LevelSecSCTest, EveryEntryIntoTheGarageStartsAtTheFirstPicture) {
     LevelSecSC::gidilecekLevel = "snow"; // played on an earlier visit

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,14 @@ struct ShapeCase {
     int templates;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.points << " points, " << c.templates << " templates";
+}
+
+std::string testName(const ShapeCase& c) {
+    return "Points" + std::to_string(c.points) + "Templates" + std::to_string(c.templates);
+}
+
 } // namespace
 
 class OptimizedRandomSpawnerShape : public testing::TestWithParam<ShapeCase> {};
@@ -77,7 +86,8 @@ TEST_P(OptimizedRandomSpawnerShape, ThreeDistinctTemplatesOnTheFirstThreePoints)
 
 INSTANTIATE_TEST_SUITE_P(Config, OptimizedRandomSpawnerShape,
                          testing::Values(ShapeCase{3, 3}, ShapeCase{5, 3}, ShapeCase{3, 6},
-                                         ShapeCase{7, 8}));
+                                         ShapeCase{7, 8}),
+                         [](const auto& info) { return testName(info.param); });
 
 class OptimizedRandomSpawnerFailure : public testing::TestWithParam<ShapeCase> {};
 
@@ -93,4 +103,5 @@ TEST_P(OptimizedRandomSpawnerFailure, TooFewIsOneErrorLineAndNothingSpawned) {
 
 INSTANTIATE_TEST_SUITE_P(Config, OptimizedRandomSpawnerFailure,
                          testing::Values(ShapeCase{3, 2}, ShapeCase{2, 3}, ShapeCase{0, 0},
-                                         ShapeCase{10, 2}));
+                                         ShapeCase{10, 2}),
+                         [](const auto& info) { return testName(info.param); });

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +116,15 @@ struct FailureCase {
     std::string line;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.points << " points, " << c.templates << " templates, count " << c.count;
+}
+
+std::string testName(const FailureCase& c) {
+    return "Points" + std::to_string(c.points) + "Templates" + std::to_string(c.templates) +
+           "Count" + std::to_string(c.count);
+}
+
 } // namespace
 
 class RandomSpawnerSCFailure : public testing::TestWithParam<FailureCase> {};
@@ -132,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Config, RandomSpawnerSCFailure,
                                          FailureCase{10, 9, 10, tooFewProps},
                                          FailureCase{3, 3, 10, tooFewPoints}, // points win
                                          FailureCase{0, 0, 1, tooFewPoints},
-                                         FailureCase{4, 0, 4, tooFewProps}));
+                                         FailureCase{4, 0, 4, tooFewProps}),
+                         [](const auto& info) { return testName(info.param); });
 
 TEST(RandomSpawnerSC, PointIsDrawnFirstAndDrawnEntriesLeaveTheirLists) {
     // Points p0..p4, templates t0..t3:
@@ -171,6 +182,19 @@ struct EditCase {
     int expected;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << "count " << c.count << " with " << c.points << " points and " << c.templates
+        << " templates -> " << c.expected;
+}
+
+/// "Count15Points4Templates20", "CountMinus2Points4Templates20".
+std::string testName(const EditCase& c) {
+    const std::string count =
+        c.count < 0 ? "Minus" + std::to_string(-c.count) : std::to_string(c.count);
+    return "Count" + count + "Points" + std::to_string(c.points) + "Templates" +
+           std::to_string(c.templates);
+}
+
 } // namespace
 
 class RandomSpawnerSCEdit : public testing::TestWithParam<EditCase> {};
@@ -192,4 +216,5 @@ TEST_P(RandomSpawnerSCEdit, ClampsTheCountToTheSpawnPointsOnly) {
 INSTANTIATE_TEST_SUITE_P(Authoring, RandomSpawnerSCEdit,
                          testing::Values(EditCase{15, 4, 20, 4}, EditCase{3, 4, 20, 3},
                                          EditCase{4, 4, 20, 4}, EditCase{-2, 4, 20, -2},
-                                         EditCase{10, 12, 2, 10}, EditCase{5, 0, 5, 0}));
+                                         EditCase{10, 12, 2, 10}, EditCase{5, 0, 5, 0}),
+                         [](const auto& info) { return testName(info.param); });
