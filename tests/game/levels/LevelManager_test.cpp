@@ -2,8 +2,10 @@
 #include "game/levels/LevelSecSC.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/Probe.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,4 +85,17 @@ TEST(LevelManager, SceneNotInTheBuildIsReportedByTheEngineAndTheMenuRemains) {
     EXPECT_EQ(log.messages(engine::LogLevel::Error),
               std::vector<std::string>{
                   "Scene 'moon' couldn't be loaded because it is not in the build list"});
+}
+
+TEST(LevelManager, ThePanelIsShownBeforeTheLoadIsBegun) {
+    Menu m({"desert"});
+    std::vector<std::string> journal;
+    std::optional<bool> loadPendingAtShow;
+    auto& probe = m.panels[0]->addComponent<testing_support::Probe>(journal);
+    probe.atEnable = [&](testing_support::Probe&) {
+        loadPendingAtShow = m.e.scenes().loadPending();
+    };
+    m.loaders[0]->LevelGit();
+    EXPECT_EQ(loadPendingAtShow, false) << "the panel came up before the load began";
+    EXPECT_TRUE(m.e.scenes().loadPending());
 }
