@@ -25,9 +25,8 @@ namespace game {
 /// The template must set every reference; a missing one is logged as an error naming the
 /// field and that one step is skipped.
 ///
-/// Effect particle systems should not play on awake: a system on a child of this component's
-/// object is enabled after this component's creation, so one that plays on awake would start
-/// emitting before any crash.
+/// Effect particle systems may play on awake, as the car templates' do: the stop at creation
+/// reaches them before their first enable, which then starts nothing.
 class RagdollYaratCs : public engine::Component {
 public:
     std::string_view typeName() const override { return "RagdollYaratCs"; }

@@ -50,10 +50,9 @@ GameObject& child(GameObject& parent, std::string name, bool active = true) {
     return c;
 }
 
+// Plays on awake, as on the car templates: only the stop at creation keeps it off.
 ParticleSystem& addSystem(GameObject& o) {
-    auto& ps = o.addComponent<ParticleSystem>();
-    ps.playOnAwake = false; // it would start in its own enable, after the crash's creation
-    return ps;
+    return o.addComponent<ParticleSystem>();
 }
 
 /// A car as the templates make it: drivers, ragdoll, airbag, sounds, effects (two with particle
@@ -141,7 +140,10 @@ void expectDriverSwapped(const CrashScene& s, bool swapped) {
 
 TEST(RagdollYaratCs, BeforeTheCrashEffectsAreOffAndTheAirbagHidden) {
     CrashScene s;
+    s.e.runFor(1);
     expectEffects(s, false, "armed");
+    EXPECT_EQ(s.on<ParticleSystem>("smoke").particleCount(), 0u);
+    EXPECT_EQ(s.on<ParticleSystem>("smoke/sparks").particleCount(), 0u);
     EXPECT_FALSE(s.part("airbag").activeSelf());
     expectDriverSwapped(s, false);
     EXPECT_FALSE(s.crash->hasTriggered());
