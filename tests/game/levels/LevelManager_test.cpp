@@ -88,8 +88,8 @@ TEST(LevelManager, SceneNotInTheBuildIsReportedByTheEngineAndTheMenuRemains) {
 }
 
 TEST(LevelManager, ThePanelIsShownBeforeTheLoadIsBegun) {
+    std::vector<std::string> journal; // outlives the engine, whose teardown still writes to it
     Menu m({"desert"});
-    std::vector<std::string> journal;
     std::optional<bool> loadPendingAtShow;
     auto& probe = m.panels[0]->addComponent<testing_support::Probe>(journal);
     probe.atEnable = [&](testing_support::Probe&) {
