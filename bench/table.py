@@ -2,8 +2,12 @@
 """Prints the benchmark table of scripts/bench from bench/goals.tsv and Google Benchmark JSON.
 
 Each row of the goals compares one figure of a carcrash benchmark with the same figure of the
-benchmark measured beside it (a ratio), or with a fixed limit. A full run has repetitions, and
-the medians are compared; a smoke run has one short run of each benchmark.
+benchmark measured beside it (a ratio), or with a fixed limit, or only reports it. A full run has
+repetitions, and the medians are compared; a smoke run has one short run of each benchmark.
+
+A reference written PEER:NAME is the figure NAME measured on a peer engine (scripts/bench
+--peer PEER writes it in the same JSON form, under that name); its rows are shown only when
+that peer's results are given.
 
 The exit status is 1 when the goals file is malformed or when a benchmark that it names is
 missing or failed, and 0 otherwise: whether a goal is met never changes it, since the figures
@@ -34,12 +38,18 @@ class Goal:
     benchmark: str
     figure: str
     unit: str
-    reference: str  # a benchmark name, or "-" for a fixed limit
-    goal: float
+    reference: str  # a benchmark name, PEER:NAME, or "-" for a fixed limit
+    goal: float | None  # None: the figure is only reported
+    at_least: bool  # the goal is the smallest value allowed, not the largest
 
     @property
     def is_limit(self):
         return self.reference == "-"
+
+    @property
+    def peer(self):
+        """The peer engine of the reference, or None."""
+        return self.reference.split(":", 1)[0] if ":" in self.reference else None
 
 
 def read_goals(path):
@@ -63,13 +73,23 @@ def read_goals(path):
                 raise InputError(f"{where}: unit '{unit}' is not one of {', '.join(UNITS)}")
             if figure in TIME_FIGURES and unit != "s":
                 raise InputError(f"{where}: figure '{figure}' is a time: its unit is s")
-            try:
-                value = float(goal)
-            except ValueError:
-                raise InputError(f"{where}: goal '{goal}' is not a number") from None
-            if not value >= 0:
-                raise InputError(f"{where}: goal '{goal}' is negative")
-            goals.append(Goal(where, workload, benchmark, figure, unit, reference, value))
+            at_least = goal.startswith(">=")
+            if goal == "-":
+                value = None
+            else:
+                try:
+                    value = float(goal.removeprefix(">="))
+                except ValueError:
+                    raise InputError(
+                        f"{where}: goal '{goal}' is not a number, >=number or -"
+                    ) from None
+                if not value >= 0:
+                    raise InputError(f"{where}: goal '{goal}' is negative")
+            if value is None and not reference == "-":
+                raise InputError(f"{where}: a reported figure (goal -) has no reference")
+            goals.append(
+                Goal(where, workload, benchmark, figure, unit, reference, value, at_least)
+            )
     if not goals:
         raise InputError(f"{path}: no goals")
     return goals
@@ -120,34 +140,42 @@ def show(value, unit):
                 return f"{value / scale:.3g} {suffix}"
         return f"{value:.3g} s"
     if unit == "B":
+        for scale, suffix in ((2**20, "MiB"), (2**10, "KiB")):
+            if abs(value) >= 10 * 2**10 and abs(value) >= scale:
+                return f"{value / scale:.1f} {suffix}"
         return f"{value:.0f} B"
     return f"{value:.3g}"
 
 
-def table(goals, runs):
-    """The table's lines and the problems found."""
+def table(goals, runs, peers=()):
+    """The table's lines and the problems found. Rows of peers not in `peers` are left out."""
     lines = [
         "| Workload | carcrash | limit or peer | ratio | goal | met |",
         "|---|---|---|---|---|---|",
     ]
     problems = []
     for g in goals:
+        if g.peer is not None and g.peer not in peers:
+            continue
         try:
             value = figure_of(runs, g.benchmark, g.figure)
+            if g.goal is None:
+                lines.append(f"| {g.workload} | {show(value, g.unit)} | — | — | reported | — |")
+                continue
             limit = g.goal if g.is_limit else figure_of(runs, g.reference, g.figure)
         except InputError as e:
             problems.append(f"{g.where}: {e}")
             lines.append(f"| {g.workload} | — | — | — | — | not measured |")
             continue
+        sign = "≥" if g.at_least else "≤"
+        ratio = value / limit if limit > 0 else None
         if g.is_limit:
-            goal_text = f"≤ {show(g.goal, g.unit)}"
-            met = value <= g.goal
-            ratio = value / limit if limit > 0 else None
+            goal_text = f"{sign} {show(g.goal, g.unit)}"
+            met = value >= g.goal if g.at_least else value <= g.goal
         else:
-            goal_text = f"≤ {g.goal:g}×"
-            ratio = value / limit if limit > 0 else None
-            met = ratio is not None and ratio <= g.goal
-        ratio_text = "—" if ratio is None else f"{ratio:.2f}×"
+            goal_text = f"{sign} {g.goal:g}×"
+            met = ratio is not None and (ratio >= g.goal if g.at_least else ratio <= g.goal)
+        ratio_text = "—" if ratio is None else f"{ratio:.2f}×" if ratio >= 0.1 else f"{ratio:.2g}×"
         lines.append(
             f"| {g.workload} | {show(value, g.unit)} | {show(limit, g.unit)} | {ratio_text} "
             f"| {goal_text} | {'yes' if met else '**no**'} |"
@@ -200,6 +228,9 @@ def main():
     parser.add_argument("goals", help="the goals file (bench/goals.tsv)")
     parser.add_argument("results", nargs="+", help="Google Benchmark JSON files")
     parser.add_argument("--run", default="", help="a line that describes the run")
+    parser.add_argument(
+        "--peer", action="append", default=[], help="a peer engine whose results are given"
+    )
     args = parser.parse_args()
     try:
         goals = read_goals(args.goals)
@@ -207,7 +238,7 @@ def main():
     except (InputError, OSError) as e:
         print(f"bench: {e}", file=sys.stderr)
         return 1
-    lines, problems = table(goals, runs)
+    lines, problems = table(goals, runs, args.peer)
     print("# carcrash benchmarks\n")
     print(f"- Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
     if args.run:

@@ -13,12 +13,20 @@ namespace {
 
 std::atomic<std::uint64_t> allocationCount{0};
 std::atomic<std::int64_t> liveByteCount{0};
+std::atomic<std::int64_t> peakByteCount{0};
+
+void raisePeak(std::int64_t live) {
+    std::int64_t peak = peakByteCount.load(std::memory_order_relaxed);
+    while (live > peak &&
+           !peakByteCount.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+}
 
 void* counted(void* p) {
     if (p != nullptr) {
         allocationCount.fetch_add(1, std::memory_order_relaxed);
-        liveByteCount.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)),
-                                std::memory_order_relaxed);
+        const auto size = static_cast<std::int64_t>(malloc_usable_size(p));
+        raisePeak(liveByteCount.fetch_add(size, std::memory_order_relaxed) + size);
     }
     return p;
 }
@@ -53,6 +61,14 @@ void* orThrow(void* p) {
 bench::HeapCount bench::HeapCount::now() {
     return {allocationCount.load(std::memory_order_relaxed),
             liveByteCount.load(std::memory_order_relaxed)};
+}
+
+std::int64_t bench::HeapCount::peakLiveBytes() {
+    return peakByteCount.load(std::memory_order_relaxed);
+}
+
+void bench::HeapCount::resetPeak() {
+    peakByteCount.store(liveByteCount.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 void* operator new(std::size_t size) {

@@ -11,6 +11,10 @@ struct HeapCount {
     std::int64_t liveBytes = 0;    ///< usable bytes of the blocks not yet deleted
 
     static HeapCount now();
+    /// The most live bytes since the program started or the last `resetPeak`.
+    static std::int64_t peakLiveBytes();
+    /// Starts a new peak from the bytes live now.
+    static void resetPeak();
 };
 
 } // namespace bench

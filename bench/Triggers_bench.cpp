@@ -1,0 +1,189 @@
+// Triggers: one fixed physics step (pose sync, Bullet's pass, trigger events dispatched to the
+// cars' components) over N moving cars with trigger volumes, against Bullet's own collision
+// pass over the same shapes at the same poses in a bare collision world; and the step over
+// 10,000 cars against the step over 1,000.
+//
+// The cars drive in lanes of 20 at a constant density (so 10,000 cars cover ten times the
+// ground of 1,000), each at its own speed, wrapping round at the end of their lane: they
+// overtake through each other, so every step has enters, stays and exits. Moving them is game
+// work, done with the timer paused on both sides.
+//
+// Beside them, for the peer engines: a whole frame of 1,000 such cars, each moved by its own
+// component, at one fixed step a frame (a frame of 0.02 s).
+
+#include "platform/engine/Collider.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCarsPerLane = 20;
+constexpr float kLaneWidth = 4;
+constexpr float kLaneLength = 200;
+constexpr float kStep = 0.02f;
+/// The traffic is this many steps under way at step 0, so that some cars overlap from the start.
+constexpr std::uint64_t kUnderWay = 150;
+constexpr std::uint64_t kWarmUpSteps = 5;
+/// The timed steps go round a window of this many steps, so that a short run and a long one
+/// see the same traffic.
+constexpr std::uint64_t kCycle = 25;
+/// The speeds repeat every this many cars: 10,000 cars are ten side-by-side copies of 1,000.
+constexpr int kPattern = 1'000;
+const engine::Vector3 kCarSize{1.8f, 1.4f, 4.4f};
+const engine::Vector3 kCarCentre{0, 0.7f, 0};
+
+/// Where car `index` is after `step` fixed steps (steps past the warm-up go round the cycle).
+engine::Vector3 carPosition(int index, std::uint64_t step) {
+    const int lane = index / kCarsPerLane;
+    const int place = index % kCarsPerLane;
+    const float speed = 5.0f + static_cast<float>((index % kPattern * 7) % 11); // 5..15 units/s
+    const float start = static_cast<float>(place) * (kLaneLength / kCarsPerLane);
+    if (step > kWarmUpSteps) {
+        step = kWarmUpSteps + 1 + (step - kWarmUpSteps - 1) % kCycle;
+    }
+    const float z =
+        std::fmod(start + speed * kStep * static_cast<float>(step + kUnderWay), kLaneLength);
+    return {static_cast<float>(lane) * kLaneWidth, 0, z};
+}
+
+/// Counts the trigger events its car's volume receives.
+class ContactCounter : public engine::Component {
+public:
+    std::string_view typeName() const override { return "ContactCounter"; }
+    std::uint64_t events() const { return events_; }
+
+protected:
+    void triggerEnter(engine::Collider&) override { ++events_; }
+    void triggerStay(engine::Collider&) override { ++events_; }
+    void triggerExit(engine::Collider&) override { ++events_; }
+
+private:
+    std::uint64_t events_ = 0;
+};
+
+/// Drives its car along its lane, one fixed step a frame, as game code would.
+class LaneDriver : public engine::Component {
+public:
+    LaneDriver(int index, std::uint64_t step) : index_(index), step_(step) {}
+    std::string_view typeName() const override { return "LaneDriver"; }
+
+protected:
+    void everyFrame() override { gameObject().setPosition(carPosition(index_, ++step_)); }
+
+private:
+    int index_;
+    std::uint64_t step_;
+};
+
+struct Traffic {
+    engine::Engine engine;
+    std::vector<engine::GameObject*> cars;
+    std::vector<ContactCounter*> counters;
+    std::uint64_t step = 0; ///< the next fixed step
+
+    explicit Traffic(int count, engine::EngineConfig config = {}) : engine(config) {
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject& car = engine.createObject("car " + std::to_string(i));
+            car.setPosition(carPosition(i, 0));
+            auto& collider = car.addComponent<engine::Collider>();
+            collider.size = kCarSize;
+            collider.centre = kCarCentre;
+            collider.isTrigger = true;
+            counters.push_back(&car.addComponent<ContactCounter>());
+            cars.push_back(&car);
+        }
+        engine.run(2);
+        // The first steps, in which every car enters the volumes it starts in.
+        for (step = 1; step <= kWarmUpSteps; ++step) {
+            moveTo(step);
+            engine.physics().step();
+        }
+    }
+
+    void moveTo(std::uint64_t at) {
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            cars[i]->setPosition(carPosition(static_cast<int>(i), at));
+        }
+    }
+
+    std::uint64_t events() const {
+        std::uint64_t sum = 0;
+        for (const ContactCounter* c : counters) {
+            sum += c->events();
+        }
+        return sum;
+    }
+};
+
+void BM_Triggers_Step(benchmark::State& state) {
+    Traffic traffic(static_cast<int>(state.range(0)));
+    engine::PhysicsWorld& physics = traffic.engine.physics();
+    const std::uint64_t before = traffic.events();
+    for (auto _ : state) {
+        state.PauseTiming();
+        traffic.moveTo(traffic.step++);
+        state.ResumeTiming();
+        physics.step();
+    }
+    state.counters["events_per_step"] = benchmark::Counter(
+        static_cast<double>(traffic.events() - before) / static_cast<double>(state.iterations()));
+    if (traffic.events() == before) {
+        state.SkipWithError("no trigger event reached a car");
+    }
+}
+BENCHMARK(BM_Triggers_Step)->Arg(1'000)->Arg(10'000);
+
+void BM_Triggers_BulletPass(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::CollisionWorld world;
+    std::vector<engine::ColliderId> ids;
+    for (int i = 0; i < count; ++i) {
+        ids.push_back(world.add(engine::BoxShape{kCarCentre, kCarSize}, carPosition(i, 0), {},
+                                {1, 1, 1}, true));
+    }
+    btCollisionWorld& bullet = world.bulletWorld();
+    const auto moveTo = [&](std::uint64_t at) {
+        for (int i = 0; i < count; ++i) {
+            world.setTransform(ids[static_cast<std::size_t>(i)], carPosition(i, at), {}, {1, 1, 1});
+        }
+    };
+    bullet.performDiscreteCollisionDetection();
+    std::uint64_t step = 1;
+    for (; step <= kWarmUpSteps; ++step) {
+        moveTo(step);
+        bullet.performDiscreteCollisionDetection();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        moveTo(step++);
+        state.ResumeTiming();
+        bullet.performDiscreteCollisionDetection();
+    }
+}
+BENCHMARK(BM_Triggers_BulletPass)->Arg(1'000)->Arg(10'000);
+
+void BM_Triggers_Frame(benchmark::State& state) {
+    engine::EngineConfig config;
+    config.realStep = engine::Time::fixedDeltaTime(); // one fixed step a frame
+    Traffic traffic(static_cast<int>(state.range(0)), config);
+    for (std::size_t i = 0; i < traffic.cars.size(); ++i) {
+        traffic.cars[i]->addComponent<LaneDriver>(static_cast<int>(i), traffic.step);
+    }
+    traffic.engine.run(3); // the drivers' first frames
+    const std::uint64_t before = traffic.events();
+    for (auto _ : state) {
+        traffic.engine.step();
+    }
+    if (traffic.events() == before) {
+        state.SkipWithError("no trigger event reached a car");
+    }
+}
+BENCHMARK(BM_Triggers_Frame)->Arg(1'000);
+
+} // namespace

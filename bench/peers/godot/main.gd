@@ -1,0 +1,149 @@
+# Builds the workload named by --workload=dispatch|triggers|level, runs --frames=N frames after
+# a few warm-up frames, prints one line of figures and quits:
+#   peer-result workload=NAME frames=N mean_us=... median_us=... worst_us=... events=...
+# (events: the trigger enters and exits the cars counted, so a run that detected nothing shows)
+# A frame's time is the time between two calls of this node's _process: the whole main-loop
+# iteration (physics steps, every node's process, the server's idle work).
+extends Node
+
+const WARM_UP = 10
+const CAR_EXTENTS = Vector3(0.9, 0.7, 2.2)
+
+var workload = ""
+var frames = 600
+var times = []
+var last = 0
+var seen = 0
+
+func _ready():
+	for arg in OS.get_cmdline_args():
+		if arg.begins_with("--workload="):
+			workload = arg.substr(11)
+		elif arg.begins_with("--frames="):
+			frames = int(arg.substr(9))
+	match workload:
+		"dispatch":
+			build_dispatch()
+		"triggers":
+			build_triggers()
+		"level":
+			build_level()
+		_:
+			printerr("main.gd: unknown workload '%s' (dispatch, triggers or level)" % workload)
+			get_tree().quit(2)
+			return
+	# The level is timed from its first frame, as carcrash's is.
+	seen = WARM_UP if workload == "level" else 0
+
+func _process(_delta):
+	var now = OS.get_ticks_usec()
+	if seen > WARM_UP:
+		times.append(now - last)
+	last = now
+	seen += 1
+	if times.size() == frames:
+		report()
+		get_tree().quit()
+
+func report():
+	var total = 0
+	for t in times:
+		total += t
+	var sorted = times.duplicate()
+	sorted.sort()
+	var events = 0
+	for child in get_children():
+		if "events" in child:
+			events += child.events
+	print("peer-result workload=%s frames=%d mean_us=%f median_us=%f worst_us=%f events=%d" % [
+		workload, frames, float(total) / frames, sorted[frames / 2], sorted[frames - 1], events])
+
+func build_dispatch():
+	var ticker = load("res://ticker.gd")
+	for i in range(10000):
+		var node = Node.new()
+		node.set_script(ticker)
+		add_child(node)
+
+func box(extents, centre):
+	var shape = CollisionShape.new()
+	shape.shape = BoxShape.new()
+	shape.shape.extents = extents
+	shape.translation = centre
+	return shape
+
+func build_triggers():
+	# 1,000 cars in lanes of 20, as in the carcrash trigger workload.
+	var lane_car = load("res://lane_car.gd")
+	for i in range(1000):
+		var car = Area.new()
+		car.set_script(lane_car)
+		var place = i % 20
+		car.speed = 5.0 + (i * 7) % 11
+		car.translation = Vector3((i / 20) * 4.0, 0, fmod(place * 10.0 + car.speed * 3.0, 200.0))
+		car.add_child(box(CAR_EXTENTS, Vector3(0, 0.7, 0)))
+		add_child(car)
+
+func traffic_car(script, position, yaw):
+	var car = Area.new()
+	car.set_script(script)
+	car.translation = position
+	car.rotation_degrees = Vector3(0, yaw, 0)
+	car.add_to_group("AI")
+	car.add_child(box(CAR_EXTENTS, Vector3(0, 0.7, 0)))
+	for part in ["Body", "Engine", "EngineSmoke", "Driver", "Driver2", "Ragdoll", "Airbag",
+			"Fire", "Smoke", "HazardLights"]:
+		var node = Spatial.new()
+		node.name = part
+		car.add_child(node)
+	for part in ["Driver2", "Ragdoll", "EngineSmoke", "Fire", "Smoke", "HazardLights"]:
+		car.get_node(part).visible = false
+	for sound in ["EngineSound", "ExplosionSound", "BurningSound"]:
+		var player = AudioStreamPlayer3D.new()
+		player.name = sound
+		car.add_child(player)
+	return car
+
+func build_level():
+	var script = load("res://traffic_car.gd")
+	var player = Area.new()
+	player.add_to_group("Player")
+	player.add_child(box(Vector3(0.9, 0.7, 2.2), Vector3(0, 0.7, 0)))
+	add_child(player)
+	add_child(traffic_car(script, Vector3(0, 0, 60), 180))
+	add_child(traffic_car(script, Vector3(-4, 0, 45), 180))
+	for x in [-6.0, -3.0, 3.0, 6.0]:
+		for i in range(50):
+			add_child(traffic_car(script, Vector3(x, 0, 15 + 6 * i), 0 if x < 0 else 180))
+	var finish = Area.new()
+	finish.translation = Vector3(0, 0, 110)
+	finish.add_child(box(Vector3(8, 3, 1), Vector3(0, 3, 0)))
+	add_child(finish)
+	var radio = Node.new()
+	radio.set_script(load("res://radio.gd"))
+	add_child(radio)
+	var music = AudioStreamPlayer.new()
+	radio.add_child(music)
+	var clip_end = Timer.new()
+	clip_end.wait_time = 25
+	clip_end.autostart = true
+	clip_end.connect("timeout", radio, "next_track")
+	radio.add_child(clip_end)
+	var ui = CanvasLayer.new()
+	add_child(ui)
+	var canvas = Control.new()
+	ui.add_child(canvas)
+	for name in ["SlowMotion", "BackToMenu", "Mute", "NextTrack", "PreviousTrack"]:
+		var button = Button.new()
+		button.name = name
+		canvas.add_child(button)
+	canvas.get_node("Mute").connect("pressed", radio, "toggle_mute")
+	canvas.get_node("NextTrack").connect("pressed", radio, "next_track")
+	var volume = HSlider.new()
+	volume.max_value = 1
+	volume.value = 0.5
+	canvas.add_child(volume)
+	var run_end = Panel.new()
+	run_end.visible = false
+	canvas.add_child(run_end)
+	canvas.get_node("Mute").emit_signal("pressed") # the radio un-muted
