@@ -1,6 +1,7 @@
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/Frames.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,11 +12,7 @@ using engine::GameObject;
 
 namespace {
 
-engine::EngineConfig quarterSecondFrames() {
-    engine::EngineConfig config;
-    config.realStep = 0.25; // keeps every state time exact
-    return config;
-}
+using testing_support::quarterSecondFrames;
 
 /// A cube whose one-second state runs at the speed of its "Direction" parameter, and a door
 /// that opens and closes on its "yavak" parameter.

@@ -1,6 +1,7 @@
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/Frames.hpp"
 #include "support/Probe.hpp"
 
 #include <functional>
@@ -12,11 +13,7 @@ using engine::GameObject;
 
 namespace {
 
-engine::EngineConfig quarterSecondFrames() {
-    engine::EngineConfig config;
-    config.realStep = 0.25; // keeps every playback position exact
-    return config;
-}
+using testing_support::quarterSecondFrames;
 
 /// An engine with one source and two clips.
 struct Radio {

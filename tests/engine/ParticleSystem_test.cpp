@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/ParticleSystem.hpp"
+#include "support/Frames.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ using engine::ParticleSystem;
 
 namespace {
 
-engine::EngineConfig quarterSecondFrames() {
-    engine::EngineConfig config;
-    config.realStep = 0.25; // with 4 particles a second: one birth per frame, exactly
-    return config;
-}
+using testing_support::quarterSecondFrames;
 
 /// A crash effect: a smoke system with a fire system below it and sparks below that.
 struct Effect {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
+#include "support/Frames.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -13,11 +14,7 @@ namespace music_testing {
 
 /// Quarter-second frames keep every playback position exact: a one-second clip started in
 /// frame n ends in the audio phase of frame n + 3.
-inline engine::EngineConfig quarterSecondFrames() {
-    engine::EngineConfig config;
-    config.realStep = 0.25;
-    return config;
-}
+using testing_support::quarterSecondFrames;
 
 /// A playback that began: its clip and the frame in which it began.
 struct Start {

@@ -19,16 +19,10 @@ namespace {
 
 constexpr std::uint64_t kSeed = 7;
 
-engine::EngineConfig seededQuarterSecondFrames() {
-    engine::EngineConfig config = music_testing::quarterSecondFrames();
-    config.seed = kSeed;
-    return config;
-}
-
 /// A playlist of one-second clips A, B, C on a speaker that already carries its audio source.
 /// The first frame has not run yet.
 struct Rig {
-    Engine e{seededQuarterSecondFrames()};
+    Engine e{music_testing::quarterSecondFrames(kSeed)};
     engine::LogCapture log{e.log()};
     std::shared_ptr<engine::AudioClip> A = e.assets().addClip("A", 1.0);
     std::shared_ptr<engine::AudioClip> B = e.assets().addClip("B", 1.0);

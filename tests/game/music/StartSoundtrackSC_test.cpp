@@ -19,16 +19,10 @@ namespace {
 
 constexpr std::uint64_t kSeed = 11;
 
-engine::EngineConfig seededQuarterSecondFrames() {
-    engine::EngineConfig config = music_testing::quarterSecondFrames();
-    config.seed = kSeed;
-    return config;
-}
-
 /// An intro I and random clips A, B, C, all one second long, on a speaker that already
 /// carries its audio source. The first frame has not run yet.
 struct Rig {
-    Engine e{seededQuarterSecondFrames()};
+    Engine e{music_testing::quarterSecondFrames(kSeed)};
     engine::LogCapture log{e.log()};
     std::shared_ptr<engine::AudioClip> I = e.assets().addClip("I", 1.0);
     std::shared_ptr<engine::AudioClip> A = e.assets().addClip("A", 1.0);

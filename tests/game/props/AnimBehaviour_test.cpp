@@ -1,6 +1,7 @@
 #include "game/props/AnimBehaviour.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/Frames.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@ using game::AnimBehaviour;
 
 namespace {
 
-engine::EngineConfig quarterSecondFrames() {
-    engine::EngineConfig config;
-    config.realStep = 0.25; // keeps every state time exact
-    return config;
-}
+using testing_support::quarterSecondFrames;
 
 /// A cube whose one-second "cubeanimation" runs at the speed of "Direction" (1 at start),
 /// with the reverse key component next to its animator. The first frame has not run yet.
