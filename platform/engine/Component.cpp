@@ -51,6 +51,10 @@ void Component::forgetRoutine(RoutineScheduler::Id id) {
     });
 }
 
+const bool& Component::destroyedMark() const {
+    return object_->destroyed_;
+}
+
 void Component::reportMissing(std::string_view field) const {
     engine().log().error(describe() + ": required reference '" + std::string(field) +
                          "' is not set; the operation is skipped");

@@ -110,6 +110,10 @@ private:
 
     void adoptRoutine(RoutineScheduler::Id id) { routines_.push_back(id); }
     void forgetRoutine(RoutineScheduler::Id id);
+    /// The mark that tells the scheduler this component's routines may no longer resume: its
+    /// object's "destroyed" flag. While a routine of the component lives, the flag says the
+    /// same as `isDestroyed`: the component's own mark is set only as its routines are ended.
+    const bool& destroyedMark() const;
 
     GameObject* object_ = nullptr; // the owner; outlives the component
     std::vector<RoutineScheduler::Id> routines_;

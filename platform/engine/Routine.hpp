@@ -2,12 +2,9 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <exception>
 #include <utility>
 
 namespace engine {
-
-class RoutineScheduler;
 
 /// A resumable routine: a C++20 coroutine that yields with `co_await nextFrame()` or
 /// `co_await waitSeconds(s)`. Calling a routine function only creates it; nothing runs until
@@ -17,9 +14,13 @@ class RoutineScheduler;
 class Routine {
 public:
     struct promise_type {
-        RoutineScheduler* scheduler = nullptr;
+        /// What the routine waits for at its suspension: set by the awaitable as it suspends,
+        /// read by the scheduler as soon as the resumption returns. 0 or less waits a frame.
+        double seconds = 0;
+        // Kept by the scheduler, here so that resuming a routine touches nothing but its frame.
+        const bool* ownerGone = nullptr; // the owner's "destroyed" mark
         std::uint32_t slot = 0;
-        std::exception_ptr failure;
+        std::uint32_t queued = 0; // index in the frame queue of its last frame wait
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -27,7 +28,9 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { failure = std::current_exception(); }
+        /// A failure ends the routine (it counts as finished) and leaves `resume` for the
+        /// scheduler to report.
+        void unhandled_exception() { throw; }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -60,7 +63,7 @@ private:
 /// Awaitable: resume in the next frame's routine phase.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().seconds = 0; }
     void await_resume() const noexcept {}
 };
 
@@ -70,7 +73,7 @@ struct NextFrame {
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().seconds = seconds; }
     void await_resume() const noexcept {}
 };
 

@@ -4,24 +4,20 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
 
-#include <algorithm>
-#include <cassert>
+#include <exception>
+#include <string>
 
 namespace engine {
 
 namespace {
-bool later(const auto& a, const auto& b) {
-    return a.due != b.due ? a.due > b.due : a.order > b.order;
+// Each routine's frame is a heap block of its own, most likely out of the cache by the time
+// it resumes: the resuming loops ask for the frames a few routines ahead.
+constexpr std::size_t kAhead = 32;
+void prefetchFrame(Routine::Handle handle) {
+    __builtin_prefetch(handle.address());
+    __builtin_prefetch(static_cast<char*>(handle.address()) + 64); // a frame spans two lines
 }
 } // namespace
-
-void NextFrame::await_suspend(Routine::Handle h) const {
-    h.promise().scheduler->waitFrame(h.promise().slot);
-}
-
-void WaitSeconds::await_suspend(Routine::Handle h) const {
-    h.promise().scheduler->waitUntil(h.promise().slot, seconds);
-}
 
 RoutineScheduler::RoutineScheduler(const Time& time, Log& log) : time_(time), log_(log) {}
 
@@ -49,12 +45,12 @@ RoutineScheduler::Id RoutineScheduler::start(Routine routine, Component& owner) 
     Slot& slot = slots_[index];
     slot.handle = handle;
     slot.owner = &owner;
-    handle.promise().scheduler = this;
+    handle.promise().ownerGone = &owner.destroyedMark();
     handle.promise().slot = index;
     ++live_;
     const Id id{index, slot.generation};
     owner.adoptRoutine(id);
-    resume(id);
+    resume(handle);
     return id;
 }
 
@@ -66,22 +62,9 @@ bool RoutineScheduler::running(Id id) const {
 void RoutineScheduler::stop(Id id) {
     if (running(id)) {
         slots_[id.slot].owner = nullptr; // the owner is ending it; no need to tell it
+        unqueue(slots_[id.slot].handle);
         finish(id.slot);
     }
-}
-
-void RoutineScheduler::waitFrame(std::uint32_t slot) {
-    nextFrame_.push_back({slot, slots_[slot].generation});
-}
-
-void RoutineScheduler::waitUntil(std::uint32_t slot, double seconds) {
-    if (seconds <= 0) {
-        waitFrame(slot);
-        return;
-    }
-    timed_.push_back({time_.time() + seconds, order_++, {slot, slots_[slot].generation}});
-    std::push_heap(timed_.begin(), timed_.end(),
-                   [](const Timed& a, const Timed& b) { return later(a, b); });
 }
 
 void RoutineScheduler::beginFrame() {
@@ -92,45 +75,75 @@ void RoutineScheduler::beginFrame() {
 
 void RoutineScheduler::resumeDue() {
     for (std::size_t i = 0; i < ready_.size(); ++i) {
-        resume(ready_[i]);
+        if (i + kAhead < ready_.size()) {
+            prefetchFrame(ready_[i + kAhead]);
+        }
+        if (ready_[i]) {
+            resume(ready_[i]);
+        }
     }
     ready_.clear();
     // A deadline that the summed frame times reach up to rounding counts as reached.
     const double now = time_.time() + 1e-9;
-    const auto cmp = [](const Timed& a, const Timed& b) { return later(a, b); };
-    while (!timed_.empty() && timed_.front().due <= now) {
-        std::pop_heap(timed_.begin(), timed_.end(), cmp);
-        const Id id = timed_.back().id;
-        timed_.pop_back();
-        resume(id);
+    while (const auto wait = timed_.popDue(now)) {
+        if (const TimedWait* ahead = timed_.peekDue(kAhead)) {
+            __builtin_prefetch(&slots_[ahead->id.slot]);
+            prefetchFrame(ahead->handle);
+        }
+        if (running(wait->id)) { // else it ended while it waited
+            resume(wait->handle);
+        }
     }
 }
 
-void RoutineScheduler::resume(Id id) {
-    if (!running(id)) {
-        return; // ended while it waited
-    }
-    Routine::Handle handle = slots_[id.slot].handle;
-    const Component* owner = slots_[id.slot].owner;
-    if (owner != nullptr && owner->isDestroyed()) {
+void RoutineScheduler::resume(Routine::Handle handle) {
+    Routine::promise_type& promise = handle.promise();
+    if (*promise.ownerGone) {
         return; // its object is going; the routine ends at the frame's end
     }
-    handle.resume();
-    // Only a finished body or a failure ends a routine here: nothing stops a running one.
-    if (handle.promise().failure) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(handle.promise().failure);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        log_.error("A routine of " + (owner != nullptr ? owner->describe() : std::string("?")) +
-                   " ended with an error: " + what);
-        finish(id.slot);
-    } else if (handle.done()) {
-        finish(id.slot);
+    try {
+        handle.resume();
+    } catch (...) {
+        fail(promise.slot, std::current_exception());
     }
+    // Only a finished body or a failure ends a routine here: nothing stops a running one.
+    if (handle.done()) {
+        finish(promise.slot);
+    } else if (promise.seconds <= 0) {
+        waitFrame(handle);
+    } else {
+        timed_.add(time_.time() + promise.seconds,
+                   {handle, {promise.slot, slots_[promise.slot].generation}});
+    }
+}
+
+void RoutineScheduler::waitFrame(Routine::Handle handle) {
+    handle.promise().queued = static_cast<std::uint32_t>(nextFrame_.size());
+    nextFrame_.push_back(handle);
+}
+
+void RoutineScheduler::unqueue(Routine::Handle handle) {
+    // A waiting routine has one entry at most, in either queue, at the index its last frame
+    // wait took; an entry elsewhere there belongs to another routine.
+    const std::uint32_t at = handle.promise().queued;
+    for (auto* queue : {&nextFrame_, &ready_}) {
+        if (at < queue->size() && (*queue)[at] == handle) {
+            (*queue)[at] = {};
+        }
+    }
+}
+
+void RoutineScheduler::fail(std::uint32_t index, const std::exception_ptr& failure) {
+    const Component* owner = slots_[index].owner;
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    log_.error("A routine of " + (owner != nullptr ? owner->describe() : std::string("?")) +
+               " ended with an error: " + what);
 }
 
 void RoutineScheduler::finish(std::uint32_t index) {

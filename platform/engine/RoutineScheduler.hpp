@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/engine/Routine.hpp"
+#include "platform/engine/TimerWheel.hpp"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -14,7 +16,9 @@ class Time;
 
 /// Runs the engine's routines. Waiting costs no allocation once the queues have grown to
 /// their working size, and a frame's cost follows the routines that fall due, not the
-/// sleeping ones (timed waits sit in a heap ordered by deadline).
+/// sleeping ones (timed waits sit in a timing wheel over scaled game time). Routines due in
+/// one frame resume in order: first those that waited a frame, in the order they suspended,
+/// then the timed ones by deadline, of equal deadlines in the order their waits began.
 class RoutineScheduler {
 public:
     RoutineScheduler(const Time& time, Log& log);
@@ -43,32 +47,32 @@ public:
 
     std::size_t count() const { return live_; }
 
-    // Used by the awaitables.
-    void waitFrame(std::uint32_t slot);
-    void waitUntil(std::uint32_t slot, double seconds);
-
 private:
     struct Slot {
         Routine::Handle handle;
         Component* owner = nullptr;
         std::uint32_t generation = 1;
     };
-    struct Timed {
-        double due;
-        std::uint64_t order;
+    struct TimedWait {
+        Routine::Handle handle; // valid while the slot still has the id's generation
         Id id;
     };
-    void resume(Id id);
+    /// Resumes a routine whose owner's object still stands, and queues its next wait.
+    void resume(Routine::Handle handle);
+    void waitFrame(Routine::Handle handle);
+    /// Clears the frame queue's entry of a routine that is ending.
+    void unqueue(Routine::Handle handle);
+    void fail(std::uint32_t slot, const std::exception_ptr& failure);
     void finish(std::uint32_t slot);
 
     const Time& time_;
     Log& log_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<Id> nextFrame_;
-    std::vector<Id> ready_;
-    std::vector<Timed> timed_; // min-heap on (due, order)
-    std::uint64_t order_ = 0;
+    // Routines waiting a frame; an empty handle is one that ended while it waited.
+    std::vector<Routine::Handle> nextFrame_;
+    std::vector<Routine::Handle> ready_;
+    TimerWheel<TimedWait> timed_; // deadlines in scaled game time
     std::size_t live_ = 0;
 };
 

@@ -3,10 +3,13 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using engine::Engine;
+using engine::EngineConfig;
 using engine::GameObject;
 using engine::Routine;
+using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -37,7 +40,61 @@ public:
         log.push_back("parent after start");
         co_return;
     }
+
+    Lines* journal = &log; // where the named routines note when they wake
+    void note(const std::string& what) {
+        journal->push_back(what + "@" + std::to_string(engine().time().frameCount()));
+    }
+    Routine named(std::string name, double seconds) {
+        co_await engine::waitSeconds(seconds);
+        note(name);
+    }
+    Routine namedFrames(std::string name, int n) {
+        for (int i = 0; i < n; ++i) {
+            co_await engine::nextFrame();
+        }
+        note(name);
+    }
+    Routine frameThenSleep(std::string name, double seconds) {
+        co_await engine::nextFrame();
+        co_await engine::waitSeconds(seconds);
+        note(name);
+    }
+    /// Wakes, starts `started` for the same length, then sleeps that length again itself.
+    Routine wakeAndStart(std::string name, double seconds, std::string started) {
+        co_await engine::waitSeconds(seconds);
+        note(name);
+        startRoutine(named(started, seconds));
+        co_await engine::waitSeconds(seconds);
+        note(name);
+    }
+    Routine destroyAfter(int n, GameObject& victim) {
+        for (int i = 0; i < n; ++i) {
+            co_await engine::nextFrame();
+        }
+        victim.destroy();
+    }
+    Routine failAfter(int n) {
+        for (int i = 0; i < n; ++i) {
+            co_await engine::nextFrame();
+        }
+        throw std::runtime_error("out of fuel");
+    }
+    engine::RoutineScheduler::Id target;
+    Routine stopTargetAfter(int n) {
+        for (int i = 0; i < n; ++i) {
+            co_await engine::nextFrame();
+        }
+        engine().routines().stop(target);
+    }
 };
+
+/// Frames of a quarter second: summed frame times are exact.
+EngineConfig quarterSecondFrames() {
+    EngineConfig config;
+    config.realStep = 0.25;
+    return config;
+}
 
 } // namespace
 
@@ -119,3 +176,130 @@ TEST(Routine, RoutinesEndAcrossASceneChange) {
     EXPECT_EQ(e.routines().count(), 0u);
     EXPECT_EQ(e.scenes().activeScene().name(), "b");
 }
+
+TEST(Routine, DueRoutinesResumeFrameWaitsFirstThenByDeadlineThenByStart) {
+    Engine e(quarterSecondFrames());
+    auto& r = e.createObject("o").addComponent<Runner>();
+    r.startRoutine(r.named("A", 1.0));
+    r.startRoutine(r.wakeAndStart("B", 0.5, "E")); // E and B's second wait begin at 0.5 s
+    r.startRoutine(r.named("C", 1.0));
+    r.startRoutine(r.frameThenSleep("D", 0.75)); // begins its wait at 0.25 s
+    r.startRoutine(r.namedFrames("F", 4));
+    e.run(5);
+    EXPECT_EQ(r.log, (Lines{"B@2", "F@4", "A@4", "C@4", "D@4", "E@4", "B@4"}));
+}
+
+TEST(Routine, WaitsHoldWhileTimeStandsStill) {
+    Engine e(quarterSecondFrames());
+    auto& r = e.createObject("o").addComponent<Runner>();
+    r.startRoutine(r.named("long", 1.0));
+    e.run(2);
+    e.time().setTimeScale(0);
+    e.step();                               // frame 3, still at 0.5 s
+    r.startRoutine(r.named("short", 0.25)); // due at 0.75 s
+    r.startRoutine(r.named("none", 0));
+    e.run(20);
+    EXPECT_EQ(r.log, (Lines{"none@4"}));
+    e.time().setTimeScale(1);
+    e.run(2);
+    EXPECT_EQ(r.log, (Lines{"none@4", "short@24", "long@25"}));
+}
+
+TEST(Routine, RoutineWhoseObjectGoesDuringTheFrameIsNotResumed) {
+    Engine e(quarterSecondFrames());
+    GameObject& victim = e.createObject("victim");
+    auto& v = victim.addComponent<Runner>();
+    auto& killer = e.createObject("killer").addComponent<Runner>();
+    v.journal = &killer.log;                             // outlives the victim
+    killer.startRoutine(killer.destroyAfter(2, victim)); // resumes before the victim's routines
+    v.startRoutine(v.namedFrames("frames", 2));
+    v.startRoutine(v.named("timed", 0.5));
+    e.run(2);
+    EXPECT_TRUE(killer.log.empty());
+    EXPECT_EQ(e.routines().count(), 0u);
+}
+
+TEST(Routine, RoutineEndedWhileWaitingAFrameNeverResumes) {
+    Engine e;
+    GameObject& victim = e.createObject("victim");
+    auto& v = victim.addComponent<Runner>();
+    v.startRoutine(v.frames(100));
+    auto& killer = e.createObject("killer").addComponent<Runner>();
+    killer.startRoutine(killer.destroyAfter(1, victim));
+    e.step(); // the victim waits a frame again before its object goes
+    // A new routine takes the ended one's place (and most likely its memory).
+    auto& fresh = e.createObject("fresh").addComponent<Runner>();
+    fresh.startRoutine(fresh.frames(2));
+    e.run(3);
+    EXPECT_EQ(fresh.log, (Lines{"start", "frame 2", "frame 3", "end"}));
+}
+
+TEST(Routine, RoutineStoppedWhileDueIsNotResumed) {
+    Engine e;
+    auto& r = e.createObject("o").addComponent<Runner>();
+    e.routines().start(r.stopTargetAfter(1), r);
+    r.target = e.routines().start(r.frames(5), r);
+    e.step();
+    EXPECT_EQ(r.log, (Lines{"start"}));
+    EXPECT_EQ(e.routines().count(), 0u);
+}
+
+TEST(Routine, FailingRoutineEndsWithAnErrorAndTheOthersGoOn) {
+    for (const int frames : {0, 2}) { // fails inside the start call, or when resumed
+        Engine e;
+        engine::LogCapture log(e.log());
+        auto& r = e.createObject("o").addComponent<Runner>();
+        r.startRoutine(r.failAfter(frames));
+        r.startRoutine(r.frames(3));
+        e.run(3);
+        EXPECT_EQ(log.messages(engine::LogLevel::Error),
+                  (Lines{"A routine of Runner on 'o' ended with an error: out of fuel"}))
+            << frames;
+        EXPECT_EQ(r.log.back(), "end");
+        EXPECT_EQ(r.routineCount(), 0u);
+        EXPECT_EQ(e.routines().count(), 0u);
+    }
+}
+
+namespace {
+
+struct WaitCase {
+    std::string name;
+    double seconds;
+    double realStep;
+    float timeScale;
+    int frame; // the first frame whose game time reaches the deadline
+};
+
+class RoutineWait : public testing::TestWithParam<WaitCase> {};
+
+} // namespace
+
+TEST_P(RoutineWait, EndsInTheFirstFrameThatReachesTheDeadline) {
+    const WaitCase& c = GetParam();
+    EngineConfig config;
+    config.realStep = c.realStep;
+    Engine e(config);
+    e.time().setTimeScale(c.timeScale);
+    auto& r = e.createObject("o").addComponent<Runner>();
+    r.startRoutine(r.sleeper(c.seconds));
+    e.run(c.frame - 1);
+    EXPECT_TRUE(r.log.empty());
+    e.step();
+    EXPECT_EQ(r.log, (Lines{"woke"}));
+}
+
+constexpr double kHour = 3600;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, RoutineWait,
+    testing::Values(WaitCase{"NoneWaitsAFrame", 0, 0.25, 1, 1},
+                    WaitCase{"NegativeWaitsAFrame", -1, 0.25, 1, 1},
+                    WaitCase{"ExactlyOneFrame", 0.25, 0.25, 1, 1},
+                    WaitCase{"PartOfASecondFrame", 0.3, 0.25, 1, 2},
+                    WaitCase{"SlowMotion", 1, 0.25, 0.5, 8},
+                    // 64 s of game time per frame
+                    WaitCase{"ThreeHours", 3 * kHour, 1, 64, 169},
+                    WaitCase{"TwentyHours", 20 * kHour, 1, 64, 1125},
+                    WaitCase{"TwentyHoursAndASecond", 20 * kHour + 1, 1, 64, 1126}),
+    [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
