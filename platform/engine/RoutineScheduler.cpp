@@ -10,6 +10,9 @@
 namespace engine {
 
 namespace {
+// A deadline that the summed frame times reach up to rounding counts as reached.
+constexpr double kDueTolerance = 1e-9;
+
 // Each routine's frame is a heap block of its own, most likely out of the cache by the time
 // it resumes: the resuming loops ask for the frames a few routines ahead.
 constexpr std::size_t kAhead = 32;
@@ -83,8 +86,7 @@ void RoutineScheduler::resumeDue() {
         }
     }
     ready_.clear();
-    // A deadline that the summed frame times reach up to rounding counts as reached.
-    const double now = time_.time() + 1e-9;
+    const double now = time_.time() + kDueTolerance;
     while (const auto wait = timed_.popDue(now)) {
         if (const TimedWait* ahead = timed_.peekDue(kAhead)) {
             __builtin_prefetch(&slots_[ahead->id.slot]);
@@ -109,7 +111,8 @@ void RoutineScheduler::resume(Routine::Handle handle) {
     // Only a finished body or a failure ends a routine here: nothing stops a running one.
     if (handle.done()) {
         finish(promise.slot);
-    } else if (promise.seconds <= 0) {
+    } else if (promise.seconds <= kDueTolerance) {
+        // Also a wait so short that it would be due at once: it would never leave this frame.
         waitFrame(handle);
     } else {
         timed_.add(time_.time() + promise.seconds,

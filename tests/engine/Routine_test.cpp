@@ -303,3 +303,25 @@ INSTANTIATE_TEST_SUITE_P(
                     WaitCase{"TwentyHours", 20 * kHour, 1, 64, 1125},
                     WaitCase{"TwentyHoursAndASecond", 20 * kHour + 1, 1, 64, 1126}),
     [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
+
+namespace {
+class TinySteps : public engine::Component {
+public:
+    std::string_view typeName() const override { return "TinySteps"; }
+    int steps = 0;
+    engine::Routine run() {
+        while (true) {
+            ++steps;
+            co_await engine::waitSeconds(1e-12); // due at once, if it were a timed wait
+        }
+    }
+};
+} // namespace
+
+TEST(Routine, AWaitTooShortToMeasureStillLeavesTheFrame) {
+    Engine e;
+    auto& r = e.createObject("o").addComponent<TinySteps>();
+    r.startRoutine(r.run());
+    e.run(3);
+    EXPECT_EQ(r.steps, 4); // the start, then one step a frame
+}
