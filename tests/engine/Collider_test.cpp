@@ -1,6 +1,7 @@
 #include "platform/engine/Collider.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/Physics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,7 @@ struct Fixture {
         c.radius = 0.5f;
         return o;
     }
-    /// Runs frames until one more fixed step has run (at 60 fps some frames have none).
-    void physicsStep() {
-        int steps = 0;
-        const int id = e.fixedStep().add([&steps](double) { ++steps; });
-        while (steps == 0) {
-            e.step();
-        }
-        e.fixedStep().remove(id);
-    }
+    void physicsStep() { testing_support::runUntilFixedStep(e); }
 };
 
 } // namespace

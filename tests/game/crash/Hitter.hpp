@@ -3,20 +3,13 @@
 #include "platform/engine/Collider.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/Physics.hpp"
 
 #include <string>
 
 namespace crash_test {
 
-/// Runs frames until one more fixed physics step has run (at 60 fps some frames have none).
-inline void runUntilFixedStep(engine::Engine& e) {
-    int steps = 0;
-    const int id = e.fixedStep().add([&steps](double) { ++steps; });
-    while (steps == 0) {
-        e.step();
-    }
-    e.fixedStep().remove(id);
-}
+using testing_support::runUntilFixedStep;
 
 /// An obstacle with a small sphere collider that makes real trigger contacts on demand. It
 /// waits far from everything.

@@ -2,6 +2,7 @@
 #include "platform/engine/Collider.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/Physics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +64,7 @@ struct Garage {
         o.addComponent<Collider>().shape = Collider::Shape::Sphere;
         return o;
     }
-    /// Runs frames until one more fixed physics step has run.
-    void physicsStep() {
-        int steps = 0;
-        const int id = e.fixedStep().add([&steps](double) { ++steps; });
-        while (steps == 0) {
-            e.step();
-        }
-        e.fixedStep().remove(id);
-    }
+    void physicsStep() { testing_support::runUntilFixedStep(e); }
     std::vector<std::string> stepJournal() {
         journal.clear();
         physicsStep();
