@@ -55,6 +55,14 @@ std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
 }
 
+constexpr const char* kHelp =
+    "click PATH | slide PATH VALUE | press KEY | hold KEY | release KEY\n"
+    "drive THROTTLE STEER | wait N | wait Ns | wait Nf | wait-scene NAME [SECONDS]\n"
+    "skip-ad | ads-fill on|off | state | filter [TEXT] | set PATH COMPONENT.FIELD VALUE\n"
+    "restart | help | quit\n"
+    "expect log|no-log|active|inactive|scene|field|animator|position|scale|playing|\n"
+    "       not-playing|speed|timescale ...   (see the README)\n";
+
 } // namespace
 
 CommandInterpreter::CommandInterpreter(GameSession& session, std::ostream& out, LogPrinter& printer)
@@ -130,15 +138,20 @@ CommandResult CommandInterpreter::execute(std::string_view line) {
         session_.restart();
         return ok();
     }
+    if (verb == "help") {
+        out_ << kHelp;
+        return ok();
+    }
     if (verb == "quit" || verb == "exit") {
         return {Status::Quit, ""};
     }
     if (verb == "expect") {
         return expect(w);
     }
-    return error("unknown command '" + verb +
-                 "' (try: click, slide, press, hold, release, drive, "
-                 "wait, wait-scene, skip-ad, ads-fill, state, filter, set, restart, quit, expect)");
+    return error(
+        "unknown command '" + verb +
+        "' (try: click, slide, press, hold, release, drive, "
+        "wait, wait-scene, skip-ad, ads-fill, state, filter, set, restart, quit, expect, help)");
 }
 
 engine::GameObject* CommandInterpreter::object(const std::string& path,

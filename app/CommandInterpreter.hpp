@@ -36,6 +36,7 @@ struct CommandResult {
 ///   filter [TEXT]              show only log lines containing TEXT (none: show all)
 ///   set PATH COMPONENT.FIELD VALUE   change a configured value (its on-edit runs)
 ///   restart                    close the game and start it again, same settings file
+///   help                       list the commands
 ///   quit
 ///   expect log [LEVEL] "TEXT"  a line containing TEXT was written since the last expectation;
 ///                              it and the lines before it are used up, later ones stay

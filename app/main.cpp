@@ -25,7 +25,7 @@ int play(app::GameSession& session, app::LogPrinter& printer) {
     app::CommandInterpreter interpreter(session, std::cout, printer);
     const bool terminal = ::isatty(STDIN_FILENO) != 0;
     if (terminal) {
-        std::cout << "carcrash: type commands (state, click PATH, wait 2, quit; see README)\n";
+        std::cout << "carcrash: type commands (state, click PATH, wait 2, help, quit)\n";
     }
     std::string line;
     while (true) {
