@@ -51,12 +51,7 @@ void Engine::runFor(double realSeconds) {
 }
 
 GameObject& Engine::createObject(std::string name) {
-    auto root = std::make_shared<GameObject>(*this, std::move(name));
-    Scene& scene = scenes_.activeScene();
-    root->setSceneRecursive(&scene);
-    scene.roots_.push_back(root);
-    bringToLife({root});
-    return *root;
+    return adoptRoot(std::make_shared<GameObject>(*this, std::move(name)));
 }
 
 GameObject& Engine::instantiate(const ObjectTemplate& templ, Vector3 position,
@@ -65,6 +60,10 @@ GameObject& Engine::instantiate(const ObjectTemplate& templ, Vector3 position,
     templ.build(*root);
     root->setLocalPosition(position);
     root->setLocalRotation(rotation);
+    return adoptRoot(std::move(root));
+}
+
+GameObject& Engine::adoptRoot(std::shared_ptr<GameObject> root) {
     Scene& scene = scenes_.activeScene();
     root->setSceneRecursive(&scene);
     scene.roots_.push_back(root);
@@ -118,21 +117,32 @@ void Engine::enableComponent(Component& c) {
     c.enableCalled_ = true;
     if (!c.firstFrameDone_) {
         queueFirstFrame(c);
-    } else if (c.hasEveryFrame_ && c.updateSlot_ < 0) {
-        c.updateSlot_ = static_cast<int>(updates_.size());
-        updates_.push_back(&c);
+    } else {
+        addUpdate(c);
     }
     c.onEnable();
 }
 
 void Engine::disableComponent(Component& c) {
     c.enableCalled_ = false;
+    removeUpdate(c);
+    c.onDisable();
+}
+
+void Engine::addUpdate(Component& c) {
+    if (c.hasEveryFrame_ && c.updateSlot_ < 0) {
+        c.updateSlot_ = static_cast<int>(updates_.size());
+        updates_.push_back(&c);
+    }
+}
+
+void Engine::removeUpdate(Component& c) {
+    // A hole, not an erase: the list may be walked right now; runEveryFrame compacts it.
     if (c.updateSlot_ >= 0) {
         updates_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
         c.updateSlot_ = -1;
         ++updateHoles_;
     }
-    c.onDisable();
 }
 
 void Engine::queueFirstFrame(Component& c) {
@@ -197,10 +207,7 @@ void Engine::runFirstFrames() {
             continue; // queued again when it is next enabled
         }
         c->firstFrameDone_ = true;
-        if (c->hasEveryFrame_ && c->updateSlot_ < 0) {
-            c->updateSlot_ = static_cast<int>(updates_.size());
-            updates_.push_back(c.get());
-        }
+        addUpdate(*c);
         c->onFirstFrame();
     }
 }
@@ -213,10 +220,8 @@ void Engine::runEveryFrame() {
             continue;
         }
         c->everyFrame();
-        if (!c->hasEveryFrame_ && c->updateSlot_ >= 0) {
-            updates_[static_cast<std::size_t>(c->updateSlot_)] = nullptr;
-            c->updateSlot_ = -1;
-            ++updateHoles_;
+        if (!c->hasEveryFrame_) {
+            removeUpdate(*c);
         }
     }
     if (updateHoles_ > 0) {

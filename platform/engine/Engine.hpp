@@ -134,6 +134,11 @@ private:
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void queueFirstFrame(Component& c);
+    /// Puts a component with per-frame work on the every-frame list; takes it off again.
+    void addUpdate(Component& c);
+    void removeUpdate(Component& c);
+    /// Makes a fresh tree a live root object of the active scene.
+    GameObject& adoptRoot(std::shared_ptr<GameObject> root);
     void registerTag(GameObject& o);
     void unregisterTag(GameObject& o);
     void objectCreated() { ++objectCount_; }
