@@ -441,11 +441,10 @@ CommandResult CommandInterpreter::expectAnimator(const Words& w) {
         return error("usage: expect animator PATH STATE");
     }
     std::string problem;
-    engine::GameObject* o = object(w[2], problem);
-    auto* animator = o != nullptr ? o->getComponent<engine::Animator>() : nullptr;
+    auto* animator = componentAt<engine::Animator>(w[2], "animator", problem);
     if (animator == nullptr) {
         return failed("expected animator " + w[2] + " in state " + inQuotes(w[3]) + ", got " +
-                      (o == nullptr ? problem : "no animator there"));
+                      problem);
     }
     if (animator->currentState() != w[3]) {
         return failed("expected animator " + w[2] + " in state " + inQuotes(w[3]) + ", got " +
@@ -460,13 +459,12 @@ CommandResult CommandInterpreter::expectPlaying(const Words& w, bool playing) {
                              : "usage: expect not-playing PATH");
     }
     std::string problem;
-    engine::GameObject* o = object(w[2], problem);
-    auto* source = o != nullptr ? o->getComponent<engine::AudioSource>() : nullptr;
+    auto* source = componentAt<engine::AudioSource>(w[2], "audio source", problem);
     const std::string expected =
         "expected " + w[2] +
         (playing ? " playing" + (w.size() == 4 ? " " + inQuotes(w[3]) : "") : " silent");
     if (source == nullptr) {
-        return failed(expected + ", got " + (o == nullptr ? problem : "no audio source there"));
+        return failed(expected + ", got " + problem);
     }
     const auto clip = source->playingClip();
     const std::string now =
@@ -484,11 +482,10 @@ CommandResult CommandInterpreter::expectSpeed(const Words& w) {
         return error("usage: expect speed PATH VALUE [TOLERANCE]");
     }
     std::string problem;
-    engine::GameObject* o = object(w[2], problem);
-    auto* car = o != nullptr ? o->getComponent<vehicle::CarController>() : nullptr;
+    auto* car = componentAt<vehicle::CarController>(w[2], "car controller", problem);
     const std::string expected = "expected " + w[2] + " at speed " + w[3];
     if (car == nullptr) {
-        return failed(expected + ", got " + (o == nullptr ? problem : "no car controller there"));
+        return failed(expected + ", got " + problem);
     }
     if (std::abs(car->speed() - *wanted) > *tolerance) {
         return failed(expected + ", got " + std::to_string(car->speed()));

@@ -2,6 +2,7 @@
 
 #include "app/GameSession.hpp"
 #include "app/LogPrinter.hpp"
+#include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
 
 #include <iosfwd>
@@ -80,6 +81,17 @@ private:
     CommandResult expectSpeed(const Words& w);
     CommandResult expectPlaying(const Words& w, bool playing);
     engine::GameObject* object(const std::string& path, std::string& error) const;
+    /// The first component of kind T on the object at `path`; null with `error` saying why
+    /// ("no <what> there" when the object has none).
+    template <class T>
+    T* componentAt(const std::string& path, const char* what, std::string& error) const {
+        engine::GameObject* o = object(path, error);
+        T* c = o != nullptr ? o->getComponent<T>() : nullptr;
+        if (o != nullptr && c == nullptr) {
+            error = std::string("no ") + what + " there";
+        }
+        return c;
+    }
     engine::Component* component(const std::string& path, const std::string& kindDotField,
                                  std::string& field, std::string& error) const;
 
