@@ -54,10 +54,6 @@ std::unique_ptr<GameSession> GameSession::start(SessionOptions options,
         errors = texts(loaded.faults);
         return nullptr;
     }
-    if (loaded.content->scenes.empty()) {
-        errors = {options.contentDir.string() + ": the build list names no scene"};
-        return nullptr;
-    }
     content->data = std::move(loaded.content);
     std::unique_ptr<GameSession> session(new GameSession(std::move(options), std::move(content)));
     session->boot();

@@ -1,5 +1,6 @@
 #include "platform/scenedata/ContentLoader.hpp"
 
+#include "platform/engine/RegularFile.hpp"
 #include "platform/scenedata/ObjectFileReader.hpp"
 #include "platform/scenedata/ReadContext.hpp"
 #include "platform/scenedata/Scope.hpp"
@@ -7,9 +8,7 @@
 #include "platform/scenedata/ValueReader.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <tuple>
 
 namespace scenedata {
@@ -28,14 +27,24 @@ public:
     }
 };
 
-// The *.yaml files of a folder by their names without the extension; none when it is absent.
-std::map<std::string, std::filesystem::path> yamlFiles(const std::filesystem::path& dir) {
+// The *.yaml entries of a folder by their names without the extension, whatever their kind
+// (reading one that is not a regular file reports it); none when the folder is absent. Nothing,
+// after setting `error`, when the folder is there but cannot be listed.
+std::optional<std::map<std::string, std::filesystem::path>>
+yamlFiles(const std::filesystem::path& dir, std::error_code& error) {
     std::map<std::string, std::filesystem::path> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-        if (entry.is_regular_file(error) && entry.path().extension() == ".yaml") {
-            files.emplace(entry.path().stem().string(), entry.path());
+    std::filesystem::directory_iterator it(dir, error);
+    if (error == std::errc::no_such_file_or_directory) {
+        error.clear();
+        return files;
+    }
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (it->path().extension() == ".yaml") {
+            files.emplace(it->path().stem().string(), it->path());
         }
+    }
+    if (error) {
+        return std::nullopt;
     }
     return files;
 }
@@ -68,23 +77,44 @@ private:
 
     std::string fileName(const std::filesystem::path& path) const { return path.string(); }
 
+    // The bytes of a content file, or nothing after reporting why it cannot be read whole. An
+    // absent file that is not `required` is no fault.
+    std::optional<std::string> readFile(const std::filesystem::path& path, bool required) {
+        auto file = engine::readRegularFile(path, kContentFileLimit);
+        if (file) {
+            return std::move(file.bytes);
+        }
+        if (required || file.fault != engine::FileBytes::Fault::Missing) {
+            faults_.push_back({fileName(path), 0, 0, file.reason});
+        }
+        return std::nullopt;
+    }
+
     // The parsed file, or nothing after reporting why it could not be read or parsed.
     std::optional<YAML::Node> parse(const std::filesystem::path& path, bool required) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            if (required) {
-                faults_.push_back({fileName(path), 0, 0, "the file is missing or unreadable"});
-            }
+        const auto text = readFile(path, required);
+        if (!text) {
             return std::nullopt;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
         try {
-            return YAML::Load(text.str());
+            return YAML::Load(*text);
         } catch (const YAML::Exception& e) {
             faults_.push_back({fileName(path), e.mark.line + 1, e.mark.column + 1, e.msg});
             return std::nullopt;
         }
+    }
+
+    // The *.yaml files of a content subfolder, or nothing after reporting that it cannot be
+    // listed.
+    std::optional<std::map<std::string, std::filesystem::path>>
+    listFolder(const std::filesystem::path& dir) {
+        std::error_code error;
+        auto files = yamlFiles(dir, error);
+        if (!files) {
+            faults_.push_back(
+                {fileName(dir), 0, 0, "the folder cannot be listed (" + error.message() + ")"});
+        }
+        return files;
     }
 
     // The entries of a file's top map, checked against its known keys.
@@ -129,6 +159,10 @@ private:
     void readSceneNames(const YAML::Node& list, ReadContext& context) {
         if (!list.IsSequence()) {
             context.fault(list, "expected a list of scene names");
+            return;
+        }
+        if (list.size() == 0) {
+            context.fault(list, "the build list names no scene; the first one is the garage");
             return;
         }
         for (const auto& item : list) {
@@ -212,7 +246,11 @@ private:
     // Every template's name first, so that templates may name each other in any order.
     void readTemplates() {
         std::vector<PendingTemplate> pending;
-        for (const auto& [stem, path] : yamlFiles(dir_ / "templates")) {
+        const auto files = listFolder(dir_ / "templates");
+        if (!files) {
+            return;
+        }
+        for (const auto& [stem, path] : *files) {
             const auto root = parse(path, true);
             if (!root) {
                 continue;
@@ -260,12 +298,15 @@ private:
     }
 
     void readScenes() {
-        const auto files = yamlFiles(dir_ / "scenes");
+        const auto files = listFolder(dir_ / "scenes");
+        if (!files) {
+            return;
+        }
         ReadContext buildContext(registry_, noNames_, fileName(dir_ / "build.yaml"), faults_);
         for (std::size_t i = 0; i < content_->scenes.size(); ++i) {
             SceneData& scene = content_->scenes[i];
-            const auto file = files.find(scene.name);
-            if (file == files.end()) {
+            const auto file = files->find(scene.name);
+            if (file == files->end()) {
                 buildContext.fault(sceneMarks_[i], "scene '" + scene.name +
                                                        "' has no file scenes/" + scene.name +
                                                        ".yaml");

@@ -3,6 +3,7 @@
 #include "platform/scenedata/Content.hpp"
 #include "platform/scenedata/Diagnostic.hpp"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -18,12 +19,18 @@ struct LoadResult {
     std::vector<Diagnostic> faults; ///< sorted by file, line and column
 };
 
+/// The largest content file read, in bytes; a larger one is a fault of that file.
+inline constexpr std::size_t kContentFileLimit = std::size_t{64} << 20;
+
 /// Reads and checks a whole content folder (the format is in content/README.md):
 /// `build.yaml` (scene names in build order, layer names), `assets.yaml` (sprites, audio clips
 /// with their lengths, materials with their colours), `templates/*.yaml` and one
 /// `scenes/<name>.yaml` for each scene of the build list. A scene name only selects among the
-/// files found in `scenes/`; it never becomes part of a path. Nothing of the folder is loaded
-/// when any file has a fault; all faults are listed at once. Never throws for bad files.
+/// files found in `scenes/`; it never becomes part of a path. Only regular files (or symlinks
+/// to them) of at most kContentFileLimit bytes are read: a FIFO, device, directory or dangling
+/// symlink in a file's place is a fault of that file, never opened for reading. Nothing of the
+/// folder is loaded when any file has a fault; all faults are listed at once. Never throws for bad
+/// files.
 LoadResult loadContent(const std::filesystem::path& dir, const Registry& registry);
 
 } // namespace scenedata

@@ -1,4 +1,5 @@
 #include "platform/engine/StoredSettings.hpp"
+#include "support/TempFolder.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -46,18 +47,9 @@ std::vector<std::string> fileNames(const fs::path& folder) {
 /// Each test gets its own empty folder, removed afterwards.
 class SettingsFolder {
 protected:
-    SettingsFolder() {
-        std::string name = (fs::temp_directory_path() / "carcrash-settings-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary folder";
-        }
-        folder_ = name;
-        file_ = folder_ / "settings.txt";
-    }
-    ~SettingsFolder() { fs::remove_all(folder_); }
-
-    fs::path folder_;
-    fs::path file_;
+    testing_support::TempFolder temp_{"carcrash-settings"};
+    const fs::path& folder_ = temp_.path();
+    fs::path file_ = folder_ / "settings.txt";
     Log log_;
 };
 

@@ -4,7 +4,9 @@
 #include "platform/engine/Scene.hpp"
 #include "platform/scenedata/ContentLoader.hpp"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,6 +92,8 @@ const FaultCase kCases[] = {
      "a template cannot place another template"},
     {"scene without a file", "build.yaml", "scenes: [menu, level9]\n", 1, 16,
      "scene 'level9' has no file scenes/level9.yaml"},
+    {"a build list without scenes", "build.yaml", "scenes: []\n", 1, 9,
+     "the build list names no scene; the first one is the garage"},
     {"bad material colour", "assets.yaml", "materials: {M: \"#GG0000\"}\n", 1, 16,
      "'#GG0000' is not an HTML colour code"},
 };
@@ -134,8 +138,54 @@ TEST_F(Faults, AMissingBuildListIsAFaultOfTheWholeFile) {
     content.remove("build.yaml");
     const auto result = scenedata::loadContent(content.dir(), registry);
     ASSERT_EQ(result.faults.size(), 1u);
-    EXPECT_EQ(result.faults[0].text(),
-              content.file("build.yaml") + ": the file is missing or unreadable");
+    EXPECT_EQ(result.faults[0].text(), content.file("build.yaml") + ": it does not exist");
+}
+
+// A content file whose place holds something else than a regular file is one fault naming it;
+// it is never opened for reading, so nothing blocks on a FIFO or reads /dev/zero without end.
+TEST_F(Faults, AFileThatIsNotARegularFileIsOneFaultNamingItAndWhy) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* file;
+        void (*make)(const fs::path&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"build.yaml", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "it is a FIFO (named pipe), not a regular file"},
+        {"assets.yaml", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "it is a character device, not a regular file"},
+        {"build.yaml", [](const fs::path& p) { fs::create_directory(p); },
+         "it is a directory, not a regular file"},
+        {"assets.yaml", [](const fs::path& p) { fs::create_directory(p); },
+         "it is a directory, not a regular file"},
+        {"assets.yaml", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         "it cannot be read (Too many levels of symbolic links)"},
+        {"templates/x.yaml", [](const fs::path& p) { fs::create_directory(p); },
+         "it is a directory, not a regular file"},
+        {"templates/x.yaml", [](const fs::path& p) { fs::create_symlink("gone.yaml", p); },
+         "it is a symlink to a file that does not exist"},
+        {"scenes/menu.yaml",
+         [](const fs::path& p) {
+             std::ofstream(p) << "objects: []\n";
+             fs::resize_file(p, scenedata::kContentFileLimit + 1);
+         },
+         "it is larger than 64 MiB"},
+        {"scenes", [](const fs::path& p) { std::ofstream(p) << "objects: []\n"; },
+         "the folder cannot be listed (Not a directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = content.dir() / c.file;
+        writeValidFolder();
+        fs::remove_all(path);
+        c.make(path);
+        const auto result = scenedata::loadContent(content.dir(), registry);
+        EXPECT_FALSE(result.content);
+        ASSERT_EQ(result.faults.size(), 1u) << result.faults.at(0).text();
+        EXPECT_EQ(result.faults[0].text(), content.file(c.file) + ": " + c.reason);
+        fs::remove_all(path);
+    }
 }
 
 TEST_F(Faults, AClassWithPrivateFieldsIsFilledThroughItsOwnDescription) {
