@@ -15,8 +15,9 @@ std::shared_ptr<Sprite> Assets::addSprite(std::string name) {
     return s;
 }
 
-std::shared_ptr<AudioClip> Assets::addClip(std::string name, double lengthSeconds) {
-    auto c = std::make_shared<AudioClip>(AudioClip{name, lengthSeconds});
+std::shared_ptr<AudioClip> Assets::addClip(std::string name, double lengthSeconds,
+                                           std::filesystem::path file) {
+    auto c = std::make_shared<AudioClip>(AudioClip{name, lengthSeconds, std::move(file)});
     clips_[std::move(name)] = c;
     return c;
 }

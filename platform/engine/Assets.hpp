@@ -2,6 +2,7 @@
 
 #include "platform/engine/Colour.hpp"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,10 +15,12 @@ struct Sprite {
     std::string name;
 };
 
-/// A sound asset: its name and its length in seconds of real time.
+/// A sound asset: its name, its length in seconds of real time and the audio file it was read
+/// from (empty for a clip without sound; the engine itself never reads the file).
 struct AudioClip {
     std::string name;
     double length = 0;
+    std::filesystem::path file;
 };
 
 /// A shared rendering material: changing its colour changes every object that uses it.
@@ -39,7 +42,8 @@ private:
 class Assets {
 public:
     std::shared_ptr<Sprite> addSprite(std::string name);
-    std::shared_ptr<AudioClip> addClip(std::string name, double lengthSeconds);
+    std::shared_ptr<AudioClip> addClip(std::string name, double lengthSeconds,
+                                       std::filesystem::path file = {});
     std::shared_ptr<Material> addMaterial(std::string name, Colour colour = {});
 
     /// Null when there is no asset of that name.

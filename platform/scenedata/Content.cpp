@@ -15,8 +15,8 @@ void install(std::shared_ptr<const Content> content, engine::Engine& engine) {
     for (const auto& name : content->sprites) {
         assets.addSprite(name);
     }
-    for (const auto& [name, length] : content->clips) {
-        assets.addClip(name, length);
+    for (const auto& [name, clip] : content->clips) {
+        assets.addClip(name, clip.length, clip.file);
     }
     for (const auto& [name, colour] : content->materials) {
         assets.addMaterial(name, colour);

@@ -4,6 +4,7 @@
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/scenedata/ObjectData.hpp"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +23,13 @@ struct TemplateData {
     std::shared_ptr<const ObjectData> root;
 };
 
+/// An audio clip of the content: its length and the audio file it plays (empty for a clip
+/// without sound).
+struct ClipData {
+    double length = 0; ///< seconds, from the file when there is one
+    std::filesystem::path file;
+};
+
 /// A scene of the build list with its checked root objects.
 struct SceneData {
     std::string name;
@@ -34,7 +42,7 @@ struct Content {
     std::vector<SceneData> scenes; ///< in build order
     std::map<std::string, int, std::less<>> layers;
     std::set<std::string, std::less<>> sprites;
-    std::map<std::string, double, std::less<>> clips; ///< lengths in seconds
+    std::map<std::string, ClipData, std::less<>> clips;
     std::map<std::string, engine::Colour, std::less<>> materials;
     std::map<std::string, TemplateData, std::less<>> templates;
 

@@ -1,5 +1,6 @@
 #include "platform/scenedata/ContentLoader.hpp"
 
+#include "platform/audiofile/AudioFile.hpp"
 #include "platform/engine/RegularFile.hpp"
 #include "platform/scenedata/ObjectFileReader.hpp"
 #include "platform/scenedata/ReadContext.hpp"
@@ -210,15 +211,10 @@ private:
             } else if (!e.value.IsMap()) {
                 context.fault(e.value,
                               "expected a map from asset names to their " +
-                                  std::string(e.key == "clips" ? "lengths in seconds" : "colours"));
+                                  std::string(e.key == "clips" ? "audio files" : "colours"));
             } else if (e.key == "clips") {
                 for (const auto& clip : context.entries(e.value)) {
-                    const auto length = readFloat(clip.value, context);
-                    if (length && *length < 0) {
-                        context.fault(clip.value, "a clip's length is not negative");
-                    } else if (length) {
-                        content_->clips.emplace(clip.key, *length);
-                    }
+                    readClip(clip, context);
                 }
             } else {
                 for (const auto& material : context.entries(e.value)) {
@@ -228,6 +224,36 @@ private:
                 }
             }
         }
+    }
+
+    // A clip is its audio file, a path inside the content folder, whose length the clip takes;
+    // or, for a clip without sound (a placeholder), just its length in seconds.
+    void readClip(const ReadContext::Entry& clip, ReadContext& context) {
+        double seconds = 0;
+        if (clip.value.IsScalar() && YAML::convert<double>::decode(clip.value, seconds)) {
+            if (seconds < 0) {
+                context.fault(clip.value, "a clip's length is not negative");
+            } else {
+                content_->clips.emplace(clip.key, ClipData{seconds, {}});
+            }
+            return;
+        }
+        const auto name = readString(clip.value, context);
+        if (!name) {
+            return;
+        }
+        const std::filesystem::path file(*name);
+        if (file.empty() || file.is_absolute() ||
+            std::any_of(file.begin(), file.end(), [](const auto& part) { return part == ".."; })) {
+            context.fault(clip.value, "a clip's file is a path inside the content folder");
+            return;
+        }
+        const auto format = audiofile::readFormat(dir_ / file);
+        if (!format.value) {
+            context.fault(clip.value, "clip '" + clip.key + "': " + *name + ": " + format.error);
+            return;
+        }
+        content_->clips.emplace(clip.key, ClipData{format.value->seconds(), dir_ / file});
     }
 
     void readSprites(const YAML::Node& list, ReadContext& context) {

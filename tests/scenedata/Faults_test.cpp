@@ -94,6 +94,10 @@ const FaultCase kCases[] = {
      "scene 'level9' has no file scenes/level9.yaml"},
     {"a build list without scenes", "build.yaml", "scenes: []\n", 1, 9,
      "the build list names no scene; the first one is the garage"},
+    {"missing clip file", "assets.yaml", "clips: {intro: audio/none.ogg}\n", 1, 16,
+     "clip 'intro': audio/none.ogg: it does not exist"},
+    {"clip file outside the folder", "assets.yaml", "clips: {intro: ../intro.ogg}\n", 1, 16,
+     "a clip's file is a path inside the content folder"},
     {"bad material colour", "assets.yaml", "materials: {M: \"#GG0000\"}\n", 1, 16,
      "'#GG0000' is not an HTML colour code"},
 };

@@ -6,6 +6,7 @@
 #include "platform/engine/Slider.hpp"
 #include "platform/scenedata/ContentLoader.hpp"
 #include "platform/scenedata/TriggerBinding.hpp"
+#include "support/WavFile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ layers: {Car: 8, Wall: 9}
 
 constexpr const char* kAssets = R"(
 sprites: [level1, level2]
-clips: {intro: 12.5, crash: 2}
+clips: {intro: audio/intro.wav, crash: 2}
 materials: {CarBody: "#FF0000", Glass: [0, 0, 1, 0.5]}
 )";
 
@@ -118,6 +119,9 @@ protected:
         scenedata_test::registerTestComponents(registry);
         content.write("build.yaml", kBuild);
         content.write("assets.yaml", kAssets);
+        // 12.5 s of silence at 1000 frames per second.
+        testing_support::writeWav(content.dir() / "audio/intro.wav", 1000, 1,
+                                  std::vector<std::int16_t>(12500));
         content.write("templates/cars.yaml", kTemplates);
         content.write("scenes/menu.yaml", kMenu);
         content.write("scenes/level1.yaml", kLevel);
@@ -199,7 +203,10 @@ TEST_F(SceneLoad, ResolvesReferencesToObjectsComponentsTemplatesAndAssets) {
     ASSERT_EQ(g.pictures.size(), 2u);
     EXPECT_EQ(g.pictures[0]->name, "level1");
     EXPECT_EQ(g.clip, assets.clip("intro"));
-    EXPECT_DOUBLE_EQ(g.clip->length, 12.5);
+    EXPECT_DOUBLE_EQ(g.clip->length, 12.5); // from its file
+    EXPECT_EQ(g.clip->file, content.dir() / "audio/intro.wav");
+    EXPECT_DOUBLE_EQ(assets.clip("crash")->length, 2); // a clip without sound
+    EXPECT_TRUE(assets.clip("crash")->file.empty());
     ASSERT_EQ(g.clips.size(), 2u);
     EXPECT_EQ(g.clips[0], assets.clip("crash"));
     EXPECT_EQ(g.clips[1], nullptr);
