@@ -4,8 +4,12 @@
 #include "app/ScenarioRunner.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -19,6 +23,25 @@ int reportContentErrors(const std::vector<std::string>& errors) {
     std::cerr << "carcrash: the content was refused (" << errors.size()
               << (errors.size() == 1 ? " fault)" : " faults)") << '\n';
     return 1;
+}
+
+// A seed is a whole number in 0..2^64-1, written in decimal digits only: no sign that would
+// wrap, no digits past the range that would saturate.
+std::string seedFault(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    if (digits && ec == std::errc() && ptr == end) {
+        return "";
+    }
+    return "the seed is a whole number in 0.." +
+           std::to_string(std::numeric_limits<std::uint64_t>::max());
+}
+
+std::string notEmpty(const std::string& text) {
+    return text.empty() ? "the value is empty" : "";
 }
 
 int play(app::GameSession& session, app::LogPrinter& printer) {
@@ -61,11 +84,12 @@ int main(int argc, char** argv) {
     bool traceAds = false;
     cli.add_option("--content", options.contentDir, "content folder")
         ->check(CLI::ExistingDirectory);
-    cli.add_option("--seed", options.seed, "seed of the random generator");
+    cli.add_option("--seed", options.seed, "seed of the random generator")
+        ->check(CLI::Validator(seedFault, "0..2^64-1", "seed"));
     cli.add_option("--platform", platform, "running platform")
         ->check(CLI::IsMember({"android", "ios", "editor"}));
-    cli.add_option("--settings", settings,
-                   "stored settings file (default: the user's data folder)");
+    cli.add_option("--settings", settings, "stored settings file (default: the user's data folder)")
+        ->check(CLI::Validator(notEmpty, "FILE", "not empty"));
     cli.add_option("--fps", options.fps, "frames per second of the headless clock")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--log-format", logFormat, "log output")->check(CLI::IsMember({"text", "json"}));
@@ -81,7 +105,8 @@ int main(int argc, char** argv) {
     runCmd->add_option("file", scenarioFile, "scenario file")->required()->check(CLI::ExistingFile);
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "validate the content and list every fault");
-    checkCmd->add_option("dir", checkDir, "content folder (default: --content)");
+    checkCmd->add_option("dir", checkDir, "content folder (default: --content)")
+        ->check(CLI::Validator(notEmpty, "DIR", "not empty"));
     auto* demoCmd = cli.add_subcommand("demo", "play the whole road of one game and narrate it");
 
     try {
@@ -92,7 +117,7 @@ int main(int argc, char** argv) {
 
     if (checkCmd->parsed()) {
         const std::filesystem::path dir =
-            checkDir.empty() ? options.contentDir : std::filesystem::path(checkDir);
+            checkCmd->count("dir") == 0 ? options.contentDir : std::filesystem::path(checkDir);
         const auto errors = app::GameSession::check(dir);
         if (!errors.empty()) {
             return reportContentErrors(errors);
@@ -104,6 +129,11 @@ int main(int argc, char** argv) {
     options.platform = *engine::parsePlatform(platform);
     options.settingsFile =
         settings.empty() ? engine::StoredSettings::defaultPath() : std::filesystem::path(settings);
+    if (const auto why = engine::StoredSettings::unusablePath(options.settingsFile)) {
+        std::cerr << "carcrash: cannot use the settings file " << options.settingsFile.string()
+                  << ": " << *why << '\n';
+        return 1;
+    }
     options.ads.fill = !noFill;
     if (traceAds) {
         options.adsTrace = [](const std::string& line) { std::cout << "[ads] " << line << '\n'; };

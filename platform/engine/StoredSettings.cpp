@@ -1,5 +1,9 @@
 #include "platform/engine/StoredSettings.hpp"
 
+#include "platform/engine/RegularFile.hpp"
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -106,23 +110,6 @@ std::optional<ParseFault> parseSettings(std::string_view text,
     return std::nullopt;
 }
 
-/// False with errno set when reading fails.
-bool readAll(int fd, std::string& out) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) {
-            return true;
-        }
-        if (n < 0 && errno != EINTR) {
-            return false;
-        }
-        if (n > 0) {
-            out.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-}
-
 /// False with errno set when writing fails.
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -167,10 +154,37 @@ private:
 } // namespace
 
 StoredSettings::StoredSettings(std::filesystem::path file, Log& log)
-    : file_(std::move(file)), log_(log) {
-    if (!file_.empty()) {
-        load();
+    : file_(std::move(file)), target_(file_), log_(log) {
+    if (file_.empty()) {
+        return;
     }
+    if (auto why = unusablePath(file_)) {
+        unusable_ = std::move(*why);
+        log_.error(file_.string() + ": cannot use this settings file: " + unusable_ +
+                   "; the settings are kept in memory only");
+        return;
+    }
+    // A link stays a link: the file it leads to is read and replaced.
+    std::error_code error;
+    if (std::filesystem::is_symlink(file_, error)) {
+        target_ = std::filesystem::canonical(file_, error);
+    }
+    removeStaleTempFiles();
+    load();
+}
+
+std::optional<std::string> StoredSettings::unusablePath(const std::filesystem::path& file) {
+    if (file.empty()) {
+        return "the path is empty";
+    }
+    bool missing = false;
+    auto why = notRegularFile(file, missing);
+    std::error_code error;
+    const bool dangling = missing && std::filesystem::is_symlink(file, error);
+    if (!why || (missing && !dangling)) {
+        return std::nullopt;
+    }
+    return why;
 }
 
 std::filesystem::path StoredSettings::defaultPath() {
@@ -207,26 +221,42 @@ void StoredSettings::deleteKey(std::string_view key) {
     }
 }
 
-void StoredSettings::load() {
-    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            log_.warning(file_.string() + ": cannot read settings (" + errorText(errno) +
-                         "); starting with empty settings");
+void StoredSettings::removeStaleTempFiles() const {
+    const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
+    const std::string prefix = target_.filename().string() + ".tmp-";
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const bool temp =
+            name.size() == prefix.size() + kTempSuffixLength && name.starts_with(prefix) &&
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+        std::error_code ignored;
+        if (temp && it->is_regular_file(ignored) && !it->is_symlink(ignored) &&
+            now - it->last_write_time(ignored) > kStaleTempAge) {
+            std::filesystem::remove(it->path(), ignored);
         }
+    }
+}
+
+void StoredSettings::load() {
+    auto file = readRegularFile(target_, kFileLimit);
+    if (file.fault == FileBytes::Fault::Missing) {
         return;
     }
-    std::string text;
-    const bool read = readAll(fd, text);
-    const int readError = errno;
-    ::close(fd);
-    if (!read) {
-        log_.warning(file_.string() + ": cannot read settings (" + errorText(readError) +
+    if (file.fault == FileBytes::Fault::TooLarge) {
+        keepCorruptFile(0, file.reason);
+        return;
+    }
+    if (!file) {
+        log_.warning(file_.string() + ": cannot read settings (" + file.reason +
                      "); starting with empty settings");
         return;
     }
     std::map<std::string, std::string, std::less<>> values;
-    if (const auto fault = parseSettings(text, values)) {
+    if (const auto fault = parseSettings(file.bytes, values)) {
         keepCorruptFile(fault->line, fault->what);
         return;
     }
@@ -234,18 +264,19 @@ void StoredSettings::load() {
 }
 
 void StoredSettings::keepCorruptFile(std::size_t line, std::string_view fault) {
-    std::string message = file_.string() + ":" + std::to_string(line) + ": corrupt settings file: ";
+    std::string message =
+        file_.string() + (line > 0 ? ":" + std::to_string(line) : "") + ": corrupt settings file: ";
     message += fault;
     std::filesystem::path kept;
     std::error_code error;
     for (int n = 1;; ++n) {
-        kept = file_;
+        kept = target_;
         kept += ".corrupt-" + std::to_string(n);
         if (!std::filesystem::exists(std::filesystem::symlink_status(kept, error))) {
             break;
         }
     }
-    std::filesystem::rename(file_, kept, error);
+    std::filesystem::rename(target_, kept, error);
     if (error) {
         message += "; could not keep it aside as " + kept.string() + " (" + error.message() + ")";
     } else {
@@ -270,7 +301,12 @@ bool StoredSettings::save() {
     if (file_.empty()) {
         return true; // kept in memory only
     }
-    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
+    // Never replace what is not a settings file, even one swapped in since the start.
+    if (auto why = unusable_.empty() ? unusablePath(target_) : unusable_) {
+        log_.error("Could not save settings to " + file_.string() + ": " + *why);
+        return false;
+    }
+    const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
     const auto fail = [&](std::string_view what, const std::string& path, int error) {
         log_.error("Could not save settings to " + file_.string() + ": " + std::string(what) + " " +
                    path + " failed (" + errorText(error) + ")");
@@ -291,7 +327,7 @@ bool StoredSettings::save() {
         return fail("create folder", folder.string(), folderError.value());
     }
 
-    std::string tempPath = (folder / file_.filename()).string() + ".tmp-XXXXXX";
+    std::string tempPath = (folder / target_.filename()).string() + ".tmp-XXXXXX";
     const int fd = faultAt(SaveStep::OpenTemp) ? -1 : ::mkstemp(tempPath.data());
     if (fd < 0) {
         return fail("create temporary file", tempPath, errno);
@@ -309,7 +345,7 @@ bool StoredSettings::save() {
     if (faultAt(SaveStep::Sync) || ::fsync(temp.fd()) != 0 || !temp.close()) {
         return fail("sync", temp.path(), errno);
     }
-    if (faultAt(SaveStep::Rename) || ::rename(temp.path().c_str(), file_.c_str()) != 0) {
+    if (faultAt(SaveStep::Rename) || ::rename(temp.path().c_str(), target_.c_str()) != 0) {
         return fail("rename", temp.path(), errno);
     }
     temp.keep();

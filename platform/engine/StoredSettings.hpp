@@ -2,9 +2,12 @@
 
 #include "platform/engine/Log.hpp"
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,15 +27,28 @@ enum class SaveStep { OpenTemp, Write, Sync, Rename, SyncFolder };
 /// "\n", carriage return "\r" and '=' "\=".
 ///
 /// The file is replaced atomically: a crash during save leaves the old or the new file.
-/// A file that does not read as this format is reported once as a warning with its path, line
-/// and fault, moved aside to "<file>.corrupt-N" (the first free N from 1, so an earlier kept
-/// copy is never overwritten), and the store starts empty.
+/// A file that does not read as this format, or is larger than kFileLimit bytes, is reported
+/// once as a warning with its path, line and fault, moved aside to "<file>.corrupt-N" (the
+/// first free N from 1, so an earlier kept copy is never overwritten), and the store starts
+/// empty.
+///
+/// The path names a regular file, a symlink to one, or nothing yet. Anything else (a device, a
+/// FIFO, a directory, a dangling symlink) is never opened for reading, renamed or replaced: it
+/// is reported once as an error and the store lives in memory only. A symlink stays a link:
+/// the file it leads to is read, kept aside or replaced, and its folder holds the temporary
+/// file. Temporary files of a save that was cut short ("<file>.tmp-XXXXXX", older than
+/// kStaleTempAge) are removed from that folder at start; nothing else there is touched.
 class StoredSettings {
 public:
     /// Lets a test make one step of save fail as the system would: the step reports an I/O
     /// error, and a failed write leaves half the bytes in the temporary file. Called before each
     /// step; true means "fail this step".
     using SaveFault = std::function<bool(SaveStep)>;
+
+    /// The largest settings file read, in bytes.
+    static constexpr std::size_t kFileLimit = std::size_t{16} << 20;
+    /// A temporary file of a save this old is left over from a save that was cut short.
+    static constexpr std::chrono::minutes kStaleTempAge{10};
 
     /// Loads `file` now. An absent file is an empty store; an unreadable or corrupt one is
     /// logged as a warning and gives an empty store (an unreadable file is left where it is).
@@ -45,6 +61,10 @@ public:
     /// <home> from $HOME or, when that is empty, the user's account entry (relative to the
     /// working folder when neither is known).
     static std::filesystem::path defaultPath();
+
+    /// Why `file` cannot be a settings file ("it is a FIFO (named pipe), not a regular file"),
+    /// or nothing when it is a regular file, a symlink to one, or absent.
+    static std::optional<std::string> unusablePath(const std::filesystem::path& file);
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -67,10 +87,15 @@ public:
 
 private:
     void load();
+    void removeStaleTempFiles() const;
     void keepCorruptFile(std::size_t line, std::string_view fault);
     std::string serialise() const;
 
+    static constexpr std::size_t kTempSuffixLength = 6; // mkstemp's XXXXXX
+
     std::filesystem::path file_;
+    std::filesystem::path target_; // the file itself, or the one its symlink leads to
+    std::string unusable_;         // why the path is not used, or empty
     Log& log_;
     std::map<std::string, std::string, std::less<>> values_;
     SaveFault fault_;

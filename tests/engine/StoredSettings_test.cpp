@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -11,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -135,13 +137,15 @@ TEST_F(StoredSettingsTest, UnwritableLocationFailsWithAnErrorLine) {
     fs::create_directory(folder_ / "sub");
     for (const auto& location : locations) {
         SCOPED_TRACE(location.string());
+        LogCapture capture(log_);
         StoredSettings settings(location, log_);
         settings.setString("key", "value");
-        LogCapture capture(log_);
         EXPECT_FALSE(settings.save());
+        // Refused once at the start, and again by the save that cannot happen.
         const auto errors = capture.messages(LogLevel::Error);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_THAT(errors[0], HasSubstr("Could not save settings to " + location.string()));
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_THAT(errors[0], HasSubstr(location.string() + ": cannot use this settings file"));
+        EXPECT_THAT(errors[1], HasSubstr("Could not save settings to " + location.string()));
     }
     EXPECT_EQ(fileNames(folder_), (std::vector<std::string>{"plain-file", "sub"}));
     EXPECT_TRUE(fs::is_empty(folder_ / "sub"));
@@ -350,6 +354,115 @@ TEST_F(StoredSettingsDefaultPath, FollowsXdgDataHomeThenHome) {
         set("HOME", c.home);
         EXPECT_EQ(StoredSettings::defaultPath(), c.expected);
     }
+}
+
+// What is not a regular file is never read, renamed or replaced: a FIFO would block the
+// start, /dev/zero would fill memory, and renaming a device aside would break the system.
+TEST_F(StoredSettingsTest, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
+    ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+    fs::create_directory(folder_ / "folder");
+    fs::create_symlink("/dev/zero", folder_ / "zero");
+    fs::create_symlink("/dev/null", folder_ / "null");
+    fs::create_symlink("nowhere.txt", folder_ / "dangling");
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fifo", "it is a FIFO (named pipe), not a regular file"},
+        {"folder", "it is a directory, not a regular file"},
+        {"zero", "it is a character device, not a regular file"},
+        {"null", "it is a character device, not a regular file"},
+        {"dangling", "it is a symlink to a file that does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = folder_ / c.name;
+        EXPECT_EQ(StoredSettings::unusablePath(path), c.reason);
+        LogCapture capture(log_);
+        StoredSettings settings(path, log_);
+        ASSERT_EQ(capture.messages(LogLevel::Error).size(), 1u);
+        EXPECT_EQ(capture.messages(LogLevel::Error)[0],
+                  path.string() + ": cannot use this settings file: " + c.reason +
+                      "; the settings are kept in memory only");
+        settings.setString("key", "value");
+        EXPECT_FALSE(settings.save());
+        EXPECT_THAT(capture.messages(LogLevel::Error).back(),
+                    HasSubstr("Could not save settings to " + path.string() + ": " + c.reason));
+        EXPECT_EQ(settings.getString("key"), "value");
+    }
+    EXPECT_TRUE(fs::is_fifo(folder_ / "fifo"));
+    EXPECT_EQ(fs::read_symlink(folder_ / "zero"), "/dev/zero");
+    EXPECT_EQ(fs::read_symlink(folder_ / "null"), "/dev/null");
+    EXPECT_EQ(fs::read_symlink(folder_ / "dangling"), "nowhere.txt");
+    EXPECT_EQ(fileNames(folder_),
+              (std::vector<std::string>{"dangling", "fifo", "folder", "null", "zero"}));
+    EXPECT_TRUE(fs::is_empty(folder_ / "folder"));
+}
+
+TEST_F(StoredSettingsTest, ASymlinkedFileKeepsItsLinkAndTheFileItLeadsToIsReplaced) {
+    fs::create_directory(folder_ / "real");
+    const fs::path target = folder_ / "real" / "settings.txt";
+    writeFile(target, "carcrash-settings 1\nkey=old\n");
+    fs::create_symlink(fs::path("real") / "settings.txt", file_);
+    EXPECT_EQ(StoredSettings::unusablePath(file_), std::nullopt);
+    StoredSettings settings(file_, log_);
+    EXPECT_EQ(settings.getString("key"), "old");
+    settings.setString("key", "new");
+    ASSERT_TRUE(settings.save());
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(fs::read_symlink(file_), fs::path("real") / "settings.txt");
+    EXPECT_EQ(readFile(target), "carcrash-settings 1\nkey=new\n");
+    EXPECT_EQ(fileNames(folder_ / "real"), std::vector<std::string>{"settings.txt"});
+}
+
+TEST_F(StoredSettingsTest, AFileLargerThanTheLimitIsKeptAsideUnread) {
+    std::ofstream(file_) << "carcrash-settings 1\n";
+    fs::resize_file(file_, StoredSettings::kFileLimit + 1);
+    LogCapture capture(log_);
+    StoredSettings settings(file_, log_);
+    ASSERT_EQ(capture.entries().size(), 1u);
+    EXPECT_EQ(capture.entries()[0].message,
+              file_.string() + ": corrupt settings file: it is larger than 16 MiB; kept it as " +
+                  file_.string() + ".corrupt-1; starting with empty settings");
+    EXPECT_EQ(fs::file_size(folder_ / "settings.txt.corrupt-1"), StoredSettings::kFileLimit + 1);
+}
+
+// Only the stale temporary files of this settings file's own saves go; a save in progress in
+// another run of the game, and anything else, stays.
+TEST_F(StoredSettingsTest, StaleTemporaryFilesOfACutShortSaveAreRemovedAtStart) {
+    const auto old =
+        fs::file_time_type::clock::now() - StoredSettings::kStaleTempAge - std::chrono::minutes(1);
+    const std::vector<std::string> kept = {
+        "other.txt.tmp-abc123",      // another file's
+        "settings.txt.tmp-abc12",    // not the pattern
+        "settings.txt.tmp-abc12345", // not the pattern
+        "settings.txt.tmp-dir123",   // a folder
+        "settings.txt.tmp-fresh1",   // a save in progress
+        "settings.txt.tmp-link12",   // a symlink
+        "settings.txt.tmp-ab.123",   // not the pattern
+    };
+    for (const auto& name : kept) {
+        if (name.ends_with("dir123")) {
+            fs::create_directory(folder_ / name);
+        } else if (name.ends_with("link12")) {
+            fs::create_symlink("other.txt.tmp-abc123", folder_ / name);
+            continue;
+        } else {
+            writeFile(folder_ / name, "x");
+        }
+        if (!name.ends_with("fresh1")) {
+            fs::last_write_time(folder_ / name, old);
+        }
+    }
+    for (const char* name : {"settings.txt.tmp-Ab3dE9", "settings.txt.tmp-zzzzzz"}) {
+        writeFile(folder_ / name, "carcrash-settings 1\nkey=torn");
+        fs::last_write_time(folder_ / name, old);
+    }
+    StoredSettings settings(file_, log_);
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(fileNames(folder_), expected);
 }
 
 } // namespace
