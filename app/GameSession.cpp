@@ -1,6 +1,7 @@
 #include "app/GameSession.hpp"
 
 #include "game/GameComponents.hpp"
+#include "game/PlayerCar.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/scenedata/ContentLoader.hpp"
@@ -77,7 +78,7 @@ void GameSession::boot() {
     if (onStart_) {
         onStart_(*engine_);
     }
-    engine_->scenes().loadScene(0);
+    engine_->scenes().loadScene(garageBuildIndex);
     // The first scene swaps in at the end of the first frame and its components have their
     // first frame in the second: from then on the player sees the garage as it opens.
     engine_->run(2);
@@ -90,6 +91,44 @@ void GameSession::restart() {
 
 void GameSession::setOnStart(std::function<void(engine::Engine&)> onStart) {
     onStart_ = std::move(onStart);
+}
+
+bool GameSession::inGarage() {
+    return engine_->scenes().activeScene().buildIndex() == garageBuildIndex;
+}
+
+engine::GameObject* GameSession::playerCar() {
+    return engine_->findWithTag(game::playerTag);
+}
+
+engine::GameObject* GameSession::object(const std::string& path, std::string& error) {
+    engine::Scene& scene = engine_->scenes().activeScene();
+    engine::GameObject* o = scene.find(path);
+    if (o == nullptr) {
+        error = "no object '" + path + "' in scene '" + scene.name() + "'";
+    }
+    return o;
+}
+
+engine::Component* GameSession::fieldOwner(const std::string& path,
+                                           const std::string& componentDotField, std::string& field,
+                                           std::string& error) {
+    engine::GameObject* o = object(path, error);
+    if (o == nullptr) {
+        return nullptr;
+    }
+    const auto dot = componentDotField.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == componentDotField.size()) {
+        error = "expected COMPONENT.FIELD, got '" + componentDotField + "'";
+        return nullptr;
+    }
+    const std::string kind = componentDotField.substr(0, dot);
+    field = componentDotField.substr(dot + 1);
+    engine::Component* c = findComponent(*o, kind);
+    if (c == nullptr) {
+        error = "object '" + path + "' has no component " + kind;
+    }
+    return c;
 }
 
 engine::Component* GameSession::findComponent(const engine::GameObject& object,

@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdsSdkConfig.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -9,11 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Component;
-class GameObject;
-} // namespace engine
 
 namespace app {
 
@@ -48,6 +44,33 @@ public:
     /// Called with the new engine after every start and restart (before its first frame), so
     /// that sinks can be attached.
     void setOnStart(std::function<void(engine::Engine&)> onStart);
+
+    /// Build index of the garage, the scene the game opens with.
+    static constexpr int garageBuildIndex = 0;
+    /// Whether the garage is the active scene.
+    bool inGarage();
+    /// The player's car: the one on display in the garage or the one the level placed; null
+    /// when there is none (between scenes, or content without one).
+    engine::GameObject* playerCar();
+
+    /// The live object at `path` in the active scene; null with `error` naming the path and
+    /// the scene.
+    engine::GameObject* object(const std::string& path, std::string& error);
+    /// The first component of kind T on the object at `path`; null with `error` saying why
+    /// ("no <what> there" when the object has none).
+    template <class T>
+    T* componentAt(const std::string& path, const char* what, std::string& error) {
+        engine::GameObject* o = object(path, error);
+        T* c = o != nullptr ? o->getComponent<T>() : nullptr;
+        if (o != nullptr && c == nullptr) {
+            error = std::string("no ") + what + " there";
+        }
+        return c;
+    }
+    /// The component named by "COMPONENT.FIELD" on the object at `path`, with the field's name
+    /// in `field`; null with `error` saying why.
+    engine::Component* fieldOwner(const std::string& path, const std::string& componentDotField,
+                                  std::string& field, std::string& error);
 
     /// The component of that registered kind on `object`, or null.
     engine::Component* findComponent(const engine::GameObject& object, std::string_view kind) const;

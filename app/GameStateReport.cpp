@@ -1,5 +1,6 @@
 #include "app/GameStateReport.hpp"
 
+#include "app/GameSession.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/Button.hpp"
@@ -26,7 +27,8 @@ void collectButtons(const engine::GameObject& o, std::string& out) {
 
 } // namespace
 
-std::string describeState(engine::Engine& e) {
+std::string describeState(GameSession& session) {
+    engine::Engine& e = session.engine();
     const engine::Scene& scene = e.scenes().activeScene();
     char clock[96];
     std::snprintf(clock, sizeof clock, "frame %llu, game time %.3f s, time scale %.2f",
@@ -34,7 +36,7 @@ std::string describeState(engine::Engine& e) {
                   static_cast<double>(e.time().timeScale()));
     std::string out = "scene: " + scene.name() + " (build index " +
                       std::to_string(scene.buildIndex()) + ")\n" + clock + "\n";
-    const engine::GameObject* player = e.findWithTag("Player");
+    const engine::GameObject* player = session.playerCar();
     out += "car: " + (player != nullptr ? player->name() : std::string("none")) + "\n";
     out += "buttons:\n";
     for (const auto& root : scene.roots()) {

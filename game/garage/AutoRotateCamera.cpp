@@ -1,5 +1,6 @@
 #include "game/garage/AutoRotateCamera.hpp"
 
+#include "game/PlayerCar.hpp"
 #include "platform/engine/Engine.hpp"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ void AutoRotateCamera::everyFrame() {
 }
 
 AutoRotateCamera::OnDisplay AutoRotateCamera::lookUpDisplay() const {
-    const engine::GameObject* player = engine().findWithTag("Player");
+    const engine::GameObject* player = engine().findWithTag(playerTag);
     if (player == nullptr) {
         return OnDisplay::Nothing;
     }

@@ -38,6 +38,14 @@ TEST(CommandInterpreter, BadCommandsGiveOneLineErrorsAndTheGameGoesOn) {
     };
     const Case cases[] = {
         {"fly", "unknown command 'fly'"},
+        {"clikc Canvas/Play", "unknown command 'clikc'; did you mean 'click'?"},
+        {"wiat 2", "unknown command 'wiat'; did you mean 'wait'?"},
+        {"state now", "usage: state"},
+        {"quit now", "usage: quit"},
+        {"slide Canvas/Play", "usage: slide PATH VALUE"},
+        {"slide Canvas/Play half", "usage: slide PATH VALUE"},
+        {"wait-scene Sehir -1", "usage: wait-scene NAME [SECONDS]"},
+        {"help fly", "unknown command 'fly'"},
         {"click", "usage: click PATH"},
         {"click Canvas/Nowhere", "no object 'Canvas/Nowhere' in scene 'menu'"},
         {"click Garage", "'Garage' is not a button"},
@@ -48,12 +56,18 @@ TEST(CommandInterpreter, BadCommandsGiveOneLineErrorsAndTheGameGoesOn) {
         {"wait soon", "wait: 'soon' is not a duration"},
         {"wait -1", "wait: '-1' is not a duration"},
         {"wait 2 fortnights", "wait: unknown unit 'fortnights'"},
-        {"drive 2 0", "usage: drive THROTTLE STEER (each in -1..1)"},
+        {"drive 2 0",
+         "usage: drive THROTTLE STEER (the player's car input in a level, each in -1..1)"},
+        {"drive 1", "usage: drive THROTTLE STEER"},
         {"drive 1 0", "the car on display in the garage is not for driving"},
         {"slide Canvas/Play 0.5", "'Canvas/Play' is not a slider"},
         {"skip-ad", "no ad is on screen"},
         {"expect", "usage: expect"},
         {"expect weather sunny", "unknown expectation 'weather'"},
+        {"expect actve Sedan", "unknown expectation 'actve'; did you mean 'active'?"},
+        {"expect active", "usage: expect active PATH"},
+        {"expect position Sedan 1 2", "usage: expect position PATH X Y Z [TOLERANCE]"},
+        {"expect speed Sedan fast", "usage: expect speed PATH VALUE [TOLERANCE]"},
         {"expect log shout \"x\"", "unknown log level 'shout'"},
         {"expect log \"unclosed", "unclosed quote"},
         {"set Garage CarSelector 3", "expected COMPONENT.FIELD, got 'CarSelector'"},
@@ -67,9 +81,34 @@ TEST(CommandInterpreter, BadCommandsGiveOneLineErrorsAndTheGameGoesOn) {
         EXPECT_NE(r.message.find(c.message), std::string::npos) << c.line << " gave: " << r.message;
         EXPECT_EQ(r.message.find('\n'), std::string::npos) << c.line;
     }
-    // The game is still there and answers.
+    // Nothing was printed, and the game is still there and answers.
+    EXPECT_EQ(s.out.str(), "");
     EXPECT_EQ(s.run("click Canvas/NextCar").status, Status::Ok);
     EXPECT_EQ(s.run("expect active Hatchback").status, Status::Ok);
+}
+
+TEST(CommandInterpreter, HelpListsEveryCommandAndEveryExpectation) {
+    Session s;
+    ASSERT_EQ(s.run("help").status, Status::Ok);
+    for (const auto& command : app::CommandInterpreter::commands()) {
+        EXPECT_NE(s.out.str().find(std::string(command.usage) + "  "), std::string::npos)
+            << command.name;
+    }
+    s.out.str("");
+    ASSERT_EQ(s.run("help expect").status, Status::Ok);
+    for (const auto& kind : app::Expectations::kinds()) {
+        EXPECT_NE(s.out.str().find(std::string(kind.usage) + "  "), std::string::npos) << kind.name;
+    }
+    s.out.str("");
+    ASSERT_EQ(s.run("help wait").status, Status::Ok);
+    EXPECT_EQ(s.out.str(), "  wait N|Ns|Nf  waits N seconds of real time, or N frames\n");
+}
+
+TEST(CommandInterpreter, QuitAndExitEndTheSession) {
+    Session s;
+    EXPECT_EQ(s.run("quit").status, Status::Quit);
+    EXPECT_EQ(s.run("exit").status, Status::Quit);
+    EXPECT_EQ(s.run("  exit  # done").status, Status::Quit);
 }
 
 TEST(CommandInterpreter, ExpectationsReportWhatWasExpectedAndWhatWasThere) {
