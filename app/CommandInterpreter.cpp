@@ -32,9 +32,10 @@ std::span<const CommandInterpreter::Command> CommandInterpreter::commands() {
         {"release", "release KEY", "lets a held key go", &C::release},
         {"drive", "drive THROTTLE STEER", "the player's car input in a level, each in -1..1",
          &C::drive},
-        {"wait", "wait N|Ns|Nf", "waits N seconds of real time, or N frames", &C::wait},
+        {"wait", "wait N|Ns|Nf", "waits N seconds of real time, or N whole frames", &C::wait},
         {"wait-scene", "wait-scene NAME [SECONDS]",
-         "waits until NAME is the active scene and has had its first frame (30 s at most)",
+         "waits until NAME, a scene of the build list, is the active scene and has had its "
+         "first frame (30 s at most, or SECONDS up to a day)",
          &C::waitScene},
         {"skip-ad", "skip-ad", "skips the interstitial on screen", &C::skipAd},
         {"ads-fill", "ads-fill on|off", "whether the ad network has ads to serve", &C::adsFill},
@@ -212,6 +213,9 @@ CommandResult CommandInterpreter::wait(Arguments& a) {
     }
     engine::Engine& e = session_.engine();
     if (unit == "f" || unit == "frame" || unit == "frames") {
+        if (*n != std::floor(*n)) {
+            return CommandResult::error("wait: '" + word + "' is not a whole number of frames");
+        }
         e.run(static_cast<int>(*n));
     } else if (unit.empty() || unit == "s" || unit == "seconds") {
         e.runFor(*n);
@@ -226,6 +230,9 @@ CommandResult CommandInterpreter::waitScene(Arguments& a) {
     const double limit = a.optionalNumber(0, kDayInSeconds).value_or(30);
     a.end();
     engine::Engine& e = session_.engine();
+    if (!e.scenes().buildIndexOf(name)) {
+        return CommandResult::error("wait-scene: no scene '" + name + "' in the build list");
+    }
     const double end = e.time().realTime() + limit;
     while (e.scenes().activeScene().name() != name && e.time().realTime() < end) {
         e.step();

@@ -56,6 +56,10 @@ TEST(CommandInterpreter, BadCommandsGiveOneLineErrorsAndTheGameGoesOn) {
         {"wait soon", "wait: 'soon' is not a duration"},
         {"wait -1", "wait: '-1' is not a duration"},
         {"wait 2 fortnights", "wait: unknown unit 'fortnights'"},
+        {"wait 2.5f", "wait: '2.5f' is not a whole number of frames"},
+        {"wait 0.5 frames", "wait: '0.5' is not a whole number of frames"},
+        {"wait-scene Nowhere", "wait-scene: no scene 'Nowhere' in the build list"},
+        {"wait-scene Nowhere 1e300", "usage: wait-scene NAME [SECONDS]"},
         {"drive 2 0",
          "usage: drive THROTTLE STEER (the player's car input in a level, each in -1..1)"},
         {"drive 1", "usage: drive THROTTLE STEER"},
@@ -101,7 +105,7 @@ TEST(CommandInterpreter, HelpListsEveryCommandAndEveryExpectation) {
     }
     s.out.str("");
     ASSERT_EQ(s.run("help wait").status, Status::Ok);
-    EXPECT_EQ(s.out.str(), "  wait N|Ns|Nf  waits N seconds of real time, or N frames\n");
+    EXPECT_EQ(s.out.str(), "  wait N|Ns|Nf  waits N seconds of real time, or N whole frames\n");
 }
 
 TEST(CommandInterpreter, QuitAndExitEndTheSession) {
