@@ -87,10 +87,14 @@ void ParticleSystem::emitUntil(double clock) {
     if (!(emissionRate > 0)) {
         return;
     }
+    const double rate = std::min(emissionRate, kMaxEmissionRate);
     // The tolerance keeps a birth that falls exactly on this frame from slipping to the next.
-    const auto due = static_cast<std::int64_t>(std::floor(emissionRate * elapsed + 1e-9));
+    const auto due = static_cast<std::int64_t>(std::floor(rate * elapsed + 1e-9));
+    // Births that could not find room in a full system are skipped, not made.
+    const auto room = static_cast<std::int64_t>(kMaxParticles - births_.size());
+    emitted_ = std::max(emitted_, due - room);
     for (; emitted_ < due; ++emitted_) {
-        births_.push_back(emissionStart_ + static_cast<double>(emitted_ + 1) / emissionRate);
+        births_.push_back(emissionStart_ + static_cast<double>(emitted_ + 1) / rate);
     }
 }
 

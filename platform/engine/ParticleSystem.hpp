@@ -13,9 +13,19 @@ namespace engine {
 /// spaced (the first one 1 / emissionRate seconds after `play`), and each particle lives
 /// `lifetime` seconds. It is simulated in seconds of scaled game time, in `everyFrame`.
 /// Deactivating, disabling or destroying its object clears it (no emission, no particles).
+/// At most kMaxParticles live at once: a birth that finds the system full does not happen, so
+/// its memory stays bounded whatever the rate.
 class ParticleSystem : public Component {
 public:
     std::string_view typeName() const override { return "ParticleSystem"; }
+
+    /// The most particles alive at once.
+    static constexpr std::size_t kMaxParticles = 10000;
+    /// The largest emission rate content may give, particles per second; a larger one set in
+    /// code emits at this rate.
+    static constexpr float kMaxEmissionRate = 10000;
+    /// The longest lifetime and duration content may give, in seconds (a day).
+    static constexpr float kMaxSeconds = 24 * 3600;
 
     // Configured values.
 

@@ -5,6 +5,7 @@
 #include "platform/scenedata/FieldKind.hpp"
 
 #include <any>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -12,6 +13,13 @@ namespace scenedata {
 
 /// Whether a file must give a field. A required reference must also lead somewhere.
 enum Presence { Optional, Required };
+
+/// The values a number field takes, bounds included; a file's value outside them is a fault
+/// at its place. A bound keeps a count or a rate from asking for unbounded work or memory.
+struct Range {
+    double min;
+    double max;
+};
 
 /// Describes one component class T to the registry, once: its configured fields, the events
 /// that scene data may bind, and the public operations that bindings may call. The default of
@@ -46,6 +54,16 @@ public:
         add<V>(
             std::move(name), presence, [member](const T& t) { return t.*member; },
             [member](T& t, V v) { t.*member = std::move(v); });
+        return *this;
+    }
+
+    /// A public number member that only takes values in `range`.
+    template <class V, class C>
+    requires std::is_base_of_v<C, T> && std::is_arithmetic_v<V> ComponentBuilder&
+    field(std::string name, V C::*member, Range range, Presence presence = Optional) {
+        add<V>(
+            std::move(name), presence, [member](const T& t) { return t.*member; },
+            [member](T& t, V v) { t.*member = v; }, range);
         return *this;
     }
 
@@ -131,7 +149,8 @@ private:
     }
 
     template <class V, class Get, class Set>
-    void add(std::string name, Presence presence, Get get, Set set) {
+    void add(std::string name, Presence presence, Get get, Set set,
+             std::optional<Range> range = std::nullopt) {
         using Kind = FieldKind<V>;
         FieldInfo info;
         info.name = std::move(name);
@@ -141,8 +160,17 @@ private:
         info.show = [get](const engine::Component& c) {
             return Kind::show(get(static_cast<const T&>(c)));
         };
-        info.read = [](const YAML::Node& node, ReadContext& context) -> std::any {
+        info.read = [range, field = info.name](const YAML::Node& node,
+                                               ReadContext& context) -> std::any {
             auto data = Kind::read(node, context);
+            if constexpr (std::is_arithmetic_v<V>) {
+                if (data && range && (*data < range->min || *data > range->max)) {
+                    context.fault(node, "'" + field + "' takes " + Kind::show(V(range->min)) +
+                                            ".." + Kind::show(V(range->max)) + ", not " +
+                                            node.Scalar());
+                    return {};
+                }
+            }
             return data ? std::any(std::move(*data)) : std::any();
         };
         info.isNone = [](const std::any& data) {

@@ -9,6 +9,7 @@
 #include "platform/scenedata/ValueReader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -231,8 +232,9 @@ private:
     void readClip(const ReadContext::Entry& clip, ReadContext& context) {
         double seconds = 0;
         if (clip.value.IsScalar() && YAML::convert<double>::decode(clip.value, seconds)) {
-            if (seconds < 0) {
-                context.fault(clip.value, "a clip's length is not negative");
+            if (!std::isfinite(seconds) || seconds < 0) {
+                context.fault(clip.value, "a clip's length is a finite number of seconds, not "
+                                          "negative");
             } else {
                 content_->clips.emplace(clip.key, ClipData{seconds, {}});
             }

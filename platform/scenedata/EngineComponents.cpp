@@ -42,11 +42,12 @@ void registerEngineComponents(Registry& registry) {
         .field("floatParameters", &Animator::floatParameters)
         .field("boolParameters", &Animator::boolParameters);
     registry.add<ParticleSystem>("ParticleSystem")
-        .field("emissionRate", &ParticleSystem::emissionRate)
-        .field("lifetime", &ParticleSystem::lifetime)
+        .field("emissionRate", &ParticleSystem::emissionRate,
+               Range{0, ParticleSystem::kMaxEmissionRate})
+        .field("lifetime", &ParticleSystem::lifetime, Range{0, ParticleSystem::kMaxSeconds})
         .field("playOnAwake", &ParticleSystem::playOnAwake)
         .field("looping", &ParticleSystem::looping)
-        .field("duration", &ParticleSystem::duration)
+        .field("duration", &ParticleSystem::duration, Range{0, ParticleSystem::kMaxSeconds})
         .operation("play", &ParticleSystem::play)
         .operation("stop", &ParticleSystem::stop);
     registry.add<Collider>("Collider")

@@ -6,6 +6,7 @@
 #include "platform/scenedata/Registry.hpp"
 
 #include <array>
+#include <cmath>
 
 namespace scenedata {
 
@@ -221,7 +222,12 @@ std::optional<int> readInt(const YAML::Node& node, ReadContext& context) {
 }
 
 std::optional<float> readFloat(const YAML::Node& node, ReadContext& context) {
-    return readScalar<float>(node, context, "a number");
+    const auto value = readScalar<float>(node, context, "a number");
+    if (value && !std::isfinite(*value)) {
+        context.fault(node, "expected a finite number, not " + node.Scalar());
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<std::string> readString(const YAML::Node& node, ReadContext& context) {
@@ -236,10 +242,11 @@ std::optional<engine::Vector3> readVector3(const YAML::Node& node, ReadContext& 
     std::array<float, 3> v{};
     bool ok = node.IsSequence() && node.size() == 3;
     for (std::size_t i = 0; ok && i < 3; ++i) {
-        ok = node[i].IsScalar() && YAML::convert<float>::decode(node[i], v[i]);
+        ok = node[i].IsScalar() && YAML::convert<float>::decode(node[i], v[i]) &&
+             std::isfinite(v[i]);
     }
     if (!ok) {
-        context.fault(node, "expected a list of 3 numbers");
+        context.fault(node, "expected a list of 3 finite numbers");
         return std::nullopt;
     }
     return engine::Vector3{v[0], v[1], v[2]};

@@ -42,9 +42,10 @@ struct ComponentPath {
 
 std::optional<bool> readBool(const YAML::Node& node, ReadContext& context);
 std::optional<int> readInt(const YAML::Node& node, ReadContext& context);
+/// A finite number: no field of the engine or the game takes .nan or .inf.
 std::optional<float> readFloat(const YAML::Node& node, ReadContext& context);
 std::optional<std::string> readString(const YAML::Node& node, ReadContext& context);
-/// A list of 3 numbers.
+/// A list of 3 finite numbers.
 std::optional<engine::Vector3> readVector3(const YAML::Node& node, ReadContext& context);
 /// An HTML colour code (see engine::parseHtmlColour) or a list of 3 or 4 numbers in 0..1.
 std::optional<engine::Colour> readColour(const YAML::Node& node, ReadContext& context);

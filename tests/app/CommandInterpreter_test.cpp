@@ -225,3 +225,22 @@ TEST(CommandInterpreter, SetIsAnAuthoringEditThatRunsOnEdit) {
     EXPECT_EQ(s.run("expect field Scenery RandomSpawnerSC.numberOfObjectsToSpawn -2").status,
               Status::Ok);
 }
+
+// An edit takes only what a file could give: no .nan or .inf, no rate past its bound.
+TEST(CommandInterpreter, SetRefusesNumbersOutOfRangeAndLeavesTheFieldAsItWas) {
+    Session s;
+    ASSERT_EQ(s.run("click Canvas/Play").status, Status::Ok);
+    ASSERT_EQ(s.run("wait-scene Sehir").status, Status::Ok);
+    const std::pair<const char*, const char*> cases[] = {
+        {"set OncomingCar Collider.size \"[.nan, 1, 1]\"", "expected a list of 3 finite numbers"},
+        {"set OncomingCar Collider.radius .inf", "expected a finite number, not .inf"},
+        {"set OncomingCar Collider.radius .NaN", "expected a finite number, not .NaN"},
+    };
+    for (const auto& [line, message] : cases) {
+        SCOPED_TRACE(line);
+        const auto r = s.run(line);
+        EXPECT_EQ(r.status, Status::Error);
+        EXPECT_NE(r.message.find(message), std::string::npos) << r.message;
+    }
+    EXPECT_EQ(s.run("wait 1").status, Status::Ok);
+}

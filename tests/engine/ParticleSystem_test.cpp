@@ -4,6 +4,7 @@
 #include "support/Frames.hpp"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using engine::Engine;
 using engine::GameObject;
@@ -138,6 +139,22 @@ TEST_F(ParticleFixture, DegenerateSettingsGiveNoParticles) {
     EXPECT_EQ(smoke.particleCount(), 0u);
     EXPECT_EQ(fire.particleCount(), 0u);
     EXPECT_TRUE(smoke.isEmitting());
+}
+
+// Whatever the rate, the system holds at most its cap of live particles: a rate of 1e9 asked
+// for billions of births at the first frame, and 1e30 overflowed the count of births.
+TEST_F(ParticleFixture, AnyRateKeepsTheLiveParticlesUnderTheCap) {
+    for (const float rate : {1e5f, 1e9f, 1e30f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(rate);
+        smoke.stop();
+        e.run(2);
+        smoke.emissionRate = rate;
+        smoke.lifetime = 3600;
+        smoke.play();
+        e.run(40);
+        EXPECT_EQ(smoke.particleCount(), ParticleSystem::kMaxParticles);
+        EXPECT_TRUE(smoke.isEmitting());
+    }
 }
 
 namespace {

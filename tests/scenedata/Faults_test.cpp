@@ -98,6 +98,23 @@ const FaultCase kCases[] = {
      "clip 'intro': audio/none.ogg: it does not exist"},
     {"clip file outside the folder", "assets.yaml", "clips: {intro: ../intro.ogg}\n", 1, 16,
      "a clip's file is a path inside the content folder"},
+    {"a NaN in a vector", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components: [{Collider: {size: [.nan, 1, 1]}}]\n", 3, 36,
+     "expected a list of 3 finite numbers"},
+    {"an infinite float", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    components: [{Collider: {radius: .inf}}]\n", 3, 38,
+     "expected a finite number, not .inf"},
+    {"an infinite position", "scenes/menu.yaml",
+     "objects:\n  - name: A\n    position: [0, -.inf, 0]\n", 3, 15,
+     "expected a list of 3 finite numbers"},
+    {"an emission rate past its bound", "templates/cars.yaml",
+     "templates:\n  - name: Car\n    components: [{ParticleSystem: {emissionRate: 1e9}}]\n", 3, 50,
+     "'emissionRate' takes 0..10000, not 1e9"},
+    {"a negative lifetime", "templates/cars.yaml",
+     "templates:\n  - name: Car\n    components: [{ParticleSystem: {lifetime: -1}}]\n", 3, 46,
+     "'lifetime' takes 0..86400, not -1"},
+    {"a clip of no finite length", "assets.yaml", "clips: {intro: .nan}\n", 1, 16,
+     "a clip's length is a finite number of seconds, not negative"},
     {"bad material colour", "assets.yaml", "materials: {M: \"#GG0000\"}\n", 1, 16,
      "'#GG0000' is not an HTML colour code"},
 };
@@ -130,7 +147,8 @@ TEST_F(Faults, EveryFaultOfTheFolderIsListedAtOnceInFileOrder) {
     }
     EXPECT_EQ(texts,
               (std::vector<std::string>{
-                  content.file("assets.yaml") + ":1:16: a clip's length is not negative",
+                  content.file("assets.yaml") +
+                      ":1:16: a clip's length is a finite number of seconds, not negative",
                   content.file("scenes/menu.yaml") + ":3:13: expected a bool (true or false)",
                   content.file("scenes/menu.yaml") + ":4:5: unknown object key 'nameless'",
                   content.file("scenes/menu.yaml") + ":4:5: an object needs a name",
