@@ -24,7 +24,7 @@
 #include "game/props/GarajKapisiAcma.hpp"
 #include "game/props/OnenableOFFRESSC.hpp"
 #include "game/props/SpeedButtonSC.hpp"
-#include "platform/scenedata/Registry.hpp"
+#include "platform/scenedata/ComponentBuilder.hpp"
 
 namespace game {
 

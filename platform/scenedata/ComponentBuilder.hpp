@@ -3,6 +3,7 @@
 #include "platform/engine/Event.hpp"
 #include "platform/scenedata/ComponentType.hpp"
 #include "platform/scenedata/FieldKind.hpp"
+#include "platform/scenedata/Registry.hpp"
 
 #include <any>
 #include <optional>
@@ -160,14 +161,13 @@ private:
         info.show = [get](const engine::Component& c) {
             return Kind::show(get(static_cast<const T&>(c)));
         };
-        info.read = [range, field = info.name](const YAML::Node& node,
-                                               ReadContext& context) -> std::any {
+        info.read = [range, field = info.name](const Node& node, ReadContext& context) -> std::any {
             auto data = Kind::read(node, context);
             if constexpr (std::is_arithmetic_v<V>) {
                 if (data && range && (*data < range->min || *data > range->max)) {
                     context.fault(node, "'" + field + "' takes " + Kind::show(V(range->min)) +
                                             ".." + Kind::show(V(range->max)) + ", not " +
-                                            node.Scalar());
+                                            std::string(node.scalar()));
                     return {};
                 }
             }
@@ -189,7 +189,7 @@ private:
         info.event = true;
         info.defaultText = "[]";
         info.show = [](const engine::Component&) { return std::string("[]"); };
-        info.read = [passesFloat](const YAML::Node& node, ReadContext& context) -> std::any {
+        info.read = [passesFloat](const Node& node, ReadContext& context) -> std::any {
             auto data = readBindings(node, context, passesFloat);
             return data ? std::any(std::move(*data)) : std::any();
         };
@@ -207,5 +207,16 @@ private:
     ComponentType& type_;
     const Registry& registry_;
 };
+
+template <class T> ComponentBuilder<T> Registry::add(std::string name) {
+    auto type = std::make_shared<ComponentType>(
+        std::move(name), [] { return std::shared_ptr<engine::Component>(std::make_shared<T>()); });
+    insert(type, std::type_index(typeid(T)));
+    ComponentBuilder<T> builder(*type, *this);
+    if constexpr (requires { T::describeFields(builder); }) {
+        T::describeFields(builder);
+    }
+    return builder;
+}
 
 } // namespace scenedata

@@ -8,9 +8,6 @@
 #include <variant>
 #include <vector>
 
-namespace YAML {
-class Node;
-}
 namespace engine {
 class Component;
 }
@@ -18,6 +15,7 @@ class Component;
 namespace scenedata {
 
 class Linker;
+class Node;
 class ReadContext;
 
 /// The one optional argument of a public operation called from scene data.
@@ -43,7 +41,7 @@ struct FieldInfo {
     bool event = false;      ///< an event: its bindings are added, it is not a value to edit
     std::string defaultText; ///< the class's own default, as a file would write it
     /// Reads and checks a value; an empty result when it has a fault, which it has reported.
-    std::function<std::any(const YAML::Node&, ReadContext&)> read;
+    std::function<std::any(const Node&, ReadContext&)> read;
     /// Whether a value that `read` gave stands for nothing (an empty reference).
     std::function<bool(const std::any&)> isNone;
     /// A live component's value, as a file would write it (references as the path or name

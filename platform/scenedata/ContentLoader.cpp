@@ -1,7 +1,9 @@
 #include "platform/scenedata/ContentLoader.hpp"
 
 #include "platform/audiofile/AudioFile.hpp"
+#include "platform/engine/GameObject.hpp"
 #include "platform/engine/RegularFile.hpp"
+#include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/ObjectFileReader.hpp"
 #include "platform/scenedata/ReadContext.hpp"
 #include "platform/scenedata/Scope.hpp"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <tuple>
 
@@ -73,7 +76,7 @@ public:
 private:
     struct PendingTemplate {
         std::string file;
-        YAML::Node entry;
+        Node entry;
         std::shared_ptr<ObjectData> root;
     };
 
@@ -93,17 +96,18 @@ private:
     }
 
     // The parsed file, or nothing after reporting why it could not be read or parsed.
-    std::optional<YAML::Node> parse(const std::filesystem::path& path, bool required) {
+    std::optional<Document> parse(const std::filesystem::path& path, bool required) {
         const auto text = readFile(path, required);
         if (!text) {
             return std::nullopt;
         }
-        try {
-            return YAML::Load(*text);
-        } catch (const YAML::Exception& e) {
-            faults_.push_back({fileName(path), e.mark.line + 1, e.mark.column + 1, e.msg});
+        auto parsed = parseDocument(*text);
+        if (const auto* fault = std::get_if<ParseFault>(&parsed)) {
+            faults_.push_back(
+                {fileName(path), fault->mark.line, fault->mark.column, fault->message});
             return std::nullopt;
         }
+        return std::get<Document>(std::move(parsed));
     }
 
     // The *.yaml files of a content subfolder, or nothing after reporting that it cannot be
@@ -120,9 +124,9 @@ private:
     }
 
     // The entries of a file's top map, checked against its known keys.
-    std::vector<ReadContext::Entry> topEntries(const YAML::Node& root, ReadContext& context,
+    std::vector<ReadContext::Entry> topEntries(const Node& root, ReadContext& context,
                                                std::initializer_list<std::string_view> keys) {
-        if (!root.IsMap()) {
+        if (!root.isMap()) {
             context.fault(root, "expected a map with the keys of this file");
             return {};
         }
@@ -139,10 +143,11 @@ private:
 
     void readBuild() {
         const auto path = dir_ / "build.yaml";
-        const auto root = parse(path, true);
-        if (!root) {
+        const auto document = parse(path, true);
+        if (!document) {
             return;
         }
+        const Node* root = &document->root();
         ReadContext context(registry_, noNames_, fileName(path), faults_);
         bool hasScenes = false;
         for (const auto& e : topEntries(*root, context, {"scenes", "layers"})) {
@@ -153,13 +158,13 @@ private:
                 readLayerNames(e.value, context);
             }
         }
-        if (!hasScenes && root->IsMap()) {
+        if (!hasScenes && root->isMap()) {
             context.fault(*root, "the build list needs 'scenes'");
         }
     }
 
-    void readSceneNames(const YAML::Node& list, ReadContext& context) {
-        if (!list.IsSequence()) {
+    void readSceneNames(const Node& list, ReadContext& context) {
+        if (!list.isSequence()) {
             context.fault(list, "expected a list of scene names");
             return;
         }
@@ -167,7 +172,7 @@ private:
             context.fault(list, "the build list names no scene; the first one is the garage");
             return;
         }
-        for (const auto& item : list) {
+        for (const Node& item : list.items()) {
             const auto name = readString(item, context);
             if (!name) {
                 continue;
@@ -180,12 +185,12 @@ private:
                 continue;
             }
             content_->scenes.push_back({*name, {}});
-            sceneMarks_.push_back(item.Mark());
+            sceneMarks_.push_back(item.mark());
         }
     }
 
-    void readLayerNames(const YAML::Node& map, ReadContext& context) {
-        if (!map.IsMap()) {
+    void readLayerNames(const Node& map, ReadContext& context) {
+        if (!map.isMap()) {
             context.fault(map, "expected a map from layer names to numbers 0..31");
             return;
         }
@@ -201,15 +206,16 @@ private:
 
     void readAssets() {
         const auto path = dir_ / "assets.yaml";
-        const auto root = parse(path, false);
-        if (!root || root->IsNull()) {
+        const auto document = parse(path, false);
+        if (!document || document->root().isNull()) {
             return;
         }
+        const Node* root = &document->root();
         ReadContext context(registry_, noNames_, fileName(path), faults_);
         for (const auto& e : topEntries(*root, context, {"sprites", "clips", "materials"})) {
             if (e.key == "sprites") {
                 readSprites(e.value, context);
-            } else if (!e.value.IsMap()) {
+            } else if (!e.value.isMap()) {
                 context.fault(e.value,
                               "expected a map from asset names to their " +
                                   std::string(e.key == "clips" ? "audio files" : "colours"));
@@ -230,13 +236,12 @@ private:
     // A clip is its audio file, a path inside the content folder, whose length the clip takes;
     // or, for a clip without sound (a placeholder), just its length in seconds.
     void readClip(const ReadContext::Entry& clip, ReadContext& context) {
-        double seconds = 0;
-        if (clip.value.IsScalar() && YAML::convert<double>::decode(clip.value, seconds)) {
-            if (!std::isfinite(seconds) || seconds < 0) {
+        if (const auto seconds = numberOf(clip.value)) {
+            if (!std::isfinite(*seconds) || *seconds < 0) {
                 context.fault(clip.value, "a clip's length is a finite number of seconds, not "
                                           "negative");
             } else {
-                content_->clips.emplace(clip.key, ClipData{seconds, {}});
+                content_->clips.emplace(clip.key, ClipData{*seconds, {}});
             }
             return;
         }
@@ -258,12 +263,12 @@ private:
         content_->clips.emplace(clip.key, ClipData{format.value->seconds(), dir_ / file});
     }
 
-    void readSprites(const YAML::Node& list, ReadContext& context) {
-        if (!list.IsSequence()) {
+    void readSprites(const Node& list, ReadContext& context) {
+        if (!list.isSequence()) {
             context.fault(list, "expected a list of sprite names");
             return;
         }
-        for (const auto& item : list) {
+        for (const Node& item : list.items()) {
             const auto name = readString(item, context);
             if (name && !content_->sprites.insert(*name).second) {
                 context.fault(item, "sprite '" + *name + "' is listed twice");
@@ -274,22 +279,24 @@ private:
     // Every template's name first, so that templates may name each other in any order.
     void readTemplates() {
         std::vector<PendingTemplate> pending;
+        std::list<Document> documents; // which the pending entries lead into
         const auto files = listFolder(dir_ / "templates");
         if (!files) {
             return;
         }
         for (const auto& [stem, path] : *files) {
-            const auto root = parse(path, true);
-            if (!root) {
+            auto document = parse(path, true);
+            if (!document) {
                 continue;
             }
+            const Node* root = &documents.emplace_back(std::move(*document)).root();
             ReadContext context(registry_, noNames_, fileName(path), faults_);
             for (const auto& e : topEntries(*root, context, {"templates"})) {
-                if (!e.value.IsSequence()) {
+                if (!e.value.isSequence()) {
                     context.fault(e.value, "expected a list of templates");
                     continue;
                 }
-                for (const auto& entry : e.value) {
+                for (const Node& entry : e.value.items()) {
                     declareTemplate(entry, context, pending);
                 }
             }
@@ -302,16 +309,16 @@ private:
         }
     }
 
-    void declareTemplate(const YAML::Node& entry, ReadContext& context,
+    void declareTemplate(const Node& entry, ReadContext& context,
                          std::vector<PendingTemplate>& pending) {
-        const YAML::Node nameNode = entry.IsMap() ? entry["name"] : YAML::Node();
-        if (!nameNode || !nameNode.IsScalar()) {
+        const Node* nameNode = entry.find("name");
+        if (nameNode == nullptr || !nameNode->isScalar()) {
             context.fault(entry, "a template is an object entry with a name");
             return;
         }
-        const std::string& name = nameNode.Scalar();
+        const std::string name(nameNode->scalar());
         if (content_->templates.contains(name)) {
-            context.fault(nameNode, "template '" + name + "' is defined twice");
+            context.fault(*nameNode, "template '" + name + "' is defined twice");
             return;
         }
         auto root = std::make_shared<ObjectData>();
@@ -340,13 +347,14 @@ private:
                                                        ".yaml");
                 continue;
             }
-            const auto root = parse(file->second, true);
-            if (!root) {
+            const auto document = parse(file->second, true);
+            if (!document) {
                 continue;
             }
+            const Node* root = &document->root();
             ReadContext context(registry_, noNames_, fileName(file->second), faults_);
             const auto entries = topEntries(*root, context, {"objects"});
-            if (entries.empty() && root->IsMap()) {
+            if (entries.empty() && root->isMap()) {
                 context.fault(*root, "a scene file needs 'objects'");
             }
             for (const auto& e : entries) {
@@ -360,7 +368,7 @@ private:
     const Registry& registry_;
     std::shared_ptr<Content> content_;
     std::vector<Diagnostic> faults_;
-    std::vector<YAML::Mark> sceneMarks_;
+    std::vector<Mark> sceneMarks_;
     NoNames noNames_;
 };
 

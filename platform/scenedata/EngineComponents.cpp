@@ -8,8 +8,8 @@
 #include "platform/engine/MeshRenderer.hpp"
 #include "platform/engine/ParticleSystem.hpp"
 #include "platform/engine/Slider.hpp"
+#include "platform/scenedata/ComponentBuilder.hpp"
 #include "platform/scenedata/RecordKinds.hpp"
-#include "platform/scenedata/Registry.hpp"
 #include "platform/scenedata/TriggerBinding.hpp"
 
 namespace scenedata {

@@ -10,6 +10,8 @@
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/Ref.hpp"
 #include "platform/scenedata/Binding.hpp"
+#include "platform/scenedata/BindingReader.hpp"
+#include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/Linker.hpp"
 #include "platform/scenedata/ReadContext.hpp"
 #include "platform/scenedata/ValueReader.hpp"
@@ -69,27 +71,25 @@ struct ReferenceKind {
 
 template <> struct FieldKind<bool> : detail::PlainKind<bool> {
     static std::string name(const Registry&) { return "bool"; }
-    static std::optional<bool> read(const YAML::Node& n, ReadContext& c) { return readBool(n, c); }
+    static std::optional<bool> read(const Node& n, ReadContext& c) { return readBool(n, c); }
     static std::string show(bool v) { return v ? "true" : "false"; }
 };
 
 template <> struct FieldKind<int> : detail::PlainKind<int> {
     static std::string name(const Registry&) { return "int"; }
-    static std::optional<int> read(const YAML::Node& n, ReadContext& c) { return readInt(n, c); }
+    static std::optional<int> read(const Node& n, ReadContext& c) { return readInt(n, c); }
     static std::string show(int v) { return std::to_string(v); }
 };
 
 template <> struct FieldKind<float> : detail::PlainKind<float> {
     static std::string name(const Registry&) { return "float"; }
-    static std::optional<float> read(const YAML::Node& n, ReadContext& c) {
-        return readFloat(n, c);
-    }
+    static std::optional<float> read(const Node& n, ReadContext& c) { return readFloat(n, c); }
     static std::string show(float v) { return detail::showFloat(v); }
 };
 
 template <> struct FieldKind<std::string> : detail::PlainKind<std::string> {
     static std::string name(const Registry&) { return "string"; }
-    static std::optional<std::string> read(const YAML::Node& n, ReadContext& c) {
+    static std::optional<std::string> read(const Node& n, ReadContext& c) {
         return readString(n, c);
     }
     static std::string show(const std::string& v) { return detail::showString(v); }
@@ -97,7 +97,7 @@ template <> struct FieldKind<std::string> : detail::PlainKind<std::string> {
 
 template <> struct FieldKind<engine::Vector3> : detail::PlainKind<engine::Vector3> {
     static std::string name(const Registry&) { return "Vector3"; }
-    static std::optional<engine::Vector3> read(const YAML::Node& n, ReadContext& c) {
+    static std::optional<engine::Vector3> read(const Node& n, ReadContext& c) {
         return readVector3(n, c);
     }
     static std::string show(engine::Vector3 v) {
@@ -108,7 +108,7 @@ template <> struct FieldKind<engine::Vector3> : detail::PlainKind<engine::Vector
 
 template <> struct FieldKind<engine::Colour> : detail::PlainKind<engine::Colour> {
     static std::string name(const Registry&) { return "Colour"; }
-    static std::optional<engine::Colour> read(const YAML::Node& n, ReadContext& c) {
+    static std::optional<engine::Colour> read(const Node& n, ReadContext& c) {
         return readColour(n, c);
     }
     static std::string show(engine::Colour v) {
@@ -120,7 +120,7 @@ template <> struct FieldKind<engine::Colour> : detail::PlainKind<engine::Colour>
 
 template <> struct FieldKind<engine::LayerMask> : detail::PlainKind<engine::LayerMask> {
     static std::string name(const Registry&) { return "layer mask"; }
-    static std::optional<engine::LayerMask> read(const YAML::Node& n, ReadContext& c) {
+    static std::optional<engine::LayerMask> read(const Node& n, ReadContext& c) {
         return readLayerMask(n, c);
     }
     static std::string show(engine::LayerMask v) {
@@ -137,9 +137,7 @@ template <> struct FieldKind<engine::LayerMask> : detail::PlainKind<engine::Laye
 template <> struct FieldKind<engine::Ref<engine::GameObject>> : detail::ReferenceKind {
     using Data = ObjectPath;
     static std::string name(const Registry&) { return "scene object"; }
-    static std::optional<Data> read(const YAML::Node& n, ReadContext& c) {
-        return readObjectPath(n, c);
-    }
+    static std::optional<Data> read(const Node& n, ReadContext& c) { return readObjectPath(n, c); }
     static bool isNone(const Data& d) { return d.path.empty(); }
     static engine::Ref<engine::GameObject> make(const Data& d, const Linker& linker) {
         return d.path.empty() ? nullptr : linker.object(d.path);
@@ -154,7 +152,7 @@ struct FieldKind<engine::Ref<T>> : detail::ReferenceKind {
     static std::string name(const Registry& registry) {
         return detail::kindName(registry, std::type_index(typeid(T)));
     }
-    static std::optional<Data> read(const YAML::Node& n, ReadContext& c) {
+    static std::optional<Data> read(const Node& n, ReadContext& c) {
         return readComponentPath(
             n, c, [](const engine::Component& x) { return dynamic_cast<const T*>(&x) != nullptr; },
             name(c.registry()));
@@ -174,9 +172,7 @@ template <> struct FieldKind<engine::TemplateRef> : detail::ReferenceKind {
     // content that owns the templates outlives every build from it.
     using Data = std::weak_ptr<const engine::ObjectTemplate>;
     static std::string name(const Registry&) { return "template"; }
-    static std::optional<Data> read(const YAML::Node& n, ReadContext& c) {
-        return readTemplate(n, c);
-    }
+    static std::optional<Data> read(const Node& n, ReadContext& c) { return readTemplate(n, c); }
     static bool isNone(const Data& d) { return d.expired(); }
     static engine::TemplateRef make(const Data& d, const Linker&) { return d.lock(); }
 };
@@ -184,7 +180,7 @@ template <> struct FieldKind<engine::TemplateRef> : detail::ReferenceKind {
 namespace detail {
 template <AssetKind K, class Pointer> struct AssetKindOf : ReferenceKind {
     using Data = std::string;
-    static std::optional<Data> read(const YAML::Node& n, ReadContext& c) {
+    static std::optional<Data> read(const Node& n, ReadContext& c) {
         return readAssetName(n, c, K);
     }
     static bool isNone(const Data& d) { return d.empty(); }
@@ -227,7 +223,7 @@ struct FieldKind<std::shared_ptr<engine::Material>>
 template <> struct FieldKind<std::vector<Binding>> {
     using Data = std::vector<BindingData>;
     static std::string name(const Registry&) { return "list of bindings"; }
-    static std::optional<Data> read(const YAML::Node& n, ReadContext& c) {
+    static std::optional<Data> read(const Node& n, ReadContext& c) {
         return readBindings(n, c, false);
     }
     static bool isNone(const Data&) { return false; }
@@ -246,14 +242,14 @@ template <class V> struct FieldKind<std::vector<V>> {
     using Item = FieldKind<V>;
     using Data = std::vector<typename Item::Data>;
     static std::string name(const Registry& registry) { return "list of " + Item::name(registry); }
-    static std::optional<Data> read(const YAML::Node& n, ReadContext& c) {
-        if (!n.IsSequence()) {
+    static std::optional<Data> read(const Node& n, ReadContext& c) {
+        if (!n.isSequence()) {
             c.fault(n, "expected a list");
             return std::nullopt;
         }
         Data out;
         bool ok = true;
-        for (const auto& item : n) {
+        for (const Node& item : n.items()) {
             if (auto v = Item::read(item, c)) {
                 out.push_back(std::move(*v));
             } else {

@@ -1,27 +1,26 @@
 #include "platform/scenedata/ObjectFileReader.hpp"
 
 #include "platform/scenedata/Content.hpp"
+#include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/ReadContext.hpp"
 #include "platform/scenedata/Registry.hpp"
 #include "platform/scenedata/Scope.hpp"
 #include "platform/scenedata/ValueReader.hpp"
 
 #include <algorithm>
+#include <span>
 
 namespace scenedata {
 
 namespace {
 
 // The name an entry gives its object: its own, or that of the template it places.
-std::optional<std::string> entryName(const YAML::Node& entry, bool placing) {
-    if (!entry.IsMap()) {
-        return std::nullopt;
+std::optional<std::string> entryName(const Node& entry, bool placing) {
+    if (const Node* name = entry.find("name"); name && name->isScalar()) {
+        return std::string(name->scalar());
     }
-    if (const YAML::Node name = entry["name"]; name && name.IsScalar()) {
-        return name.Scalar();
-    }
-    if (const YAML::Node templ = entry["template"]; placing && templ && templ.IsScalar()) {
-        return templ.Scalar();
+    if (const Node* templ = entry.find("template"); placing && templ && templ->isScalar()) {
+        return std::string(templ->scalar());
     }
     return std::nullopt;
 }
@@ -33,19 +32,42 @@ bool validName(const std::string& name) {
 // A component entry: its class name alone, or a map from its class name to its fields.
 struct ComponentEntry {
     std::string name;
-    YAML::Node nameNode;
-    YAML::Node fields;
+    Node nameNode;
+    Node fields;
 };
 
-std::optional<ComponentEntry> componentEntry(const YAML::Node& entry) {
-    if (entry.IsScalar()) {
-        return ComponentEntry{entry.Scalar(), entry, YAML::Node()};
+std::optional<ComponentEntry> componentEntry(const Node& entry) {
+    if (entry.isScalar()) {
+        return ComponentEntry{std::string(entry.scalar()), entry, Node()};
     }
-    if (entry.IsMap() && entry.size() == 1 && entry.begin()->first.IsScalar()) {
-        const auto item = *entry.begin();
-        return ComponentEntry{item.first.Scalar(), item.first, item.second};
+    if (entry.isMap() && entry.size() == 1 && (*entry.pairs().begin()).key.isScalar()) {
+        const auto item = *entry.pairs().begin();
+        return ComponentEntry{std::string(item.key.scalar()), item.key, item.value};
     }
     return std::nullopt;
+}
+
+// Aliases let a few lines of a file stand for any number of objects: count them before
+// anything is kept of them, stopping at the limit.
+bool withinObjectLimit(std::span<const Node> entries, const Node& at, ReadContext& context) {
+    std::size_t count = 0;
+    std::vector<std::span<const Node>> open{entries};
+    while (!open.empty()) {
+        const auto level = open.back();
+        open.pop_back();
+        count += level.size();
+        if (count > kMaxObjectsPerFile) {
+            context.fault(at, "more than " + std::to_string(kMaxObjectsPerFile) +
+                                  " objects, counting every copy an alias makes");
+            return false;
+        }
+        for (const Node& entry : level) {
+            if (const Node* children = entry.find("children")) {
+                open.push_back(children->items());
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -88,19 +110,22 @@ private:
     const std::map<std::string, Indexed, std::less<>>& paths_;
 };
 
-std::vector<ObjectData> ObjectFileReader::readScene(const YAML::Node& list) {
+std::vector<ObjectData> ObjectFileReader::readScene(const Node& list) {
     paths_.clear();
     FileScope scope(names_, paths_);
     ReadContext context(registry_, scope, file_, faults_);
-    if (!list.IsSequence()) {
+    if (!list.isSequence()) {
         context.fault(list, "expected a list of objects");
         return {};
     }
-    for (const auto& entry : list) {
+    if (!withinObjectLimit(list.items(), list, context)) {
+        return {};
+    }
+    for (const Node& entry : list.items()) {
         index(entry, "", true, context);
     }
     std::vector<ObjectData> roots;
-    for (const auto& entry : list) {
+    for (const Node& entry : list.items()) {
         if (auto object = readObject(entry, context, true)) {
             roots.push_back(std::move(*object));
         }
@@ -108,11 +133,14 @@ std::vector<ObjectData> ObjectFileReader::readScene(const YAML::Node& list) {
     return roots;
 }
 
-std::optional<ObjectData> ObjectFileReader::readTemplate(const YAML::Node& entry) {
+std::optional<ObjectData> ObjectFileReader::readTemplate(const Node& entry) {
     paths_.clear();
     FileScope scope(names_, paths_);
     ReadContext context(registry_, scope, file_, faults_);
     const std::size_t before = context.faultCount();
+    if (!withinObjectLimit(std::span(&entry, 1), entry, context)) {
+        return std::nullopt;
+    }
     index(entry, "", false, context);
     auto root = readObject(entry, context, false);
     return context.faultCount() == before ? root : std::nullopt;
@@ -120,24 +148,24 @@ std::optional<ObjectData> ObjectFileReader::readTemplate(const YAML::Node& entry
 
 // The first pass: every object's path with its components, so that references can lead to
 // objects later in the file.
-void ObjectFileReader::index(const YAML::Node& entry, const std::string& parentPath, bool placing,
+void ObjectFileReader::index(const Node& entry, const std::string& parentPath, bool placing,
                              ReadContext& context) {
     const auto name = entryName(entry, placing);
     if (!name || !validName(*name)) {
         return; // reported by readObject
     }
     const std::string path = parentPath.empty() ? *name : parentPath + "/" + *name;
-    Indexed indexed{{}, entry.Mark()};
-    const YAML::Node templ = entry["template"];
-    if (placing && templ && templ.IsScalar()) {
-        if (const auto it = names_.templates.find(templ.Scalar()); it != names_.templates.end()) {
+    Indexed indexed{{}, entry.mark()};
+    const Node* templ = entry.find("template");
+    if (placing && templ && templ->isScalar()) {
+        if (const auto it = names_.templates.find(templ->scalar()); it != names_.templates.end()) {
             for (const ComponentData& c : it->second.root->components) {
                 indexed.components.push_back(&c.type->prototype());
             }
         }
-    } else if (const YAML::Node components = entry["components"];
-               components && components.IsSequence()) {
-        for (const auto& c : components) {
+    } else if (const Node* components = entry.find("components");
+               components && components->isSequence()) {
+        for (const Node& c : components->items()) {
             const auto ce = componentEntry(c);
             if (!ce) {
                 context.fault(c, "a component is its class name, or a map from its class name "
@@ -152,26 +180,26 @@ void ObjectFileReader::index(const YAML::Node& entry, const std::string& parentP
     const auto [it, fresh] = paths_.try_emplace(path, indexed);
     if (!fresh) {
         context.fault(entry, "two objects have the path '" + path + "' (the other is at line " +
-                                 std::to_string(it->second.mark.line + 1) + ")");
+                                 std::to_string(it->second.mark.line) + ")");
         return;
     }
-    if (const YAML::Node children = entry["children"]; children && children.IsSequence()) {
-        for (const auto& child : children) {
+    if (const Node* children = entry.find("children"); children && children->isSequence()) {
+        for (const Node& child : children->items()) {
             index(child, path, placing, context);
         }
     }
 }
 
-std::optional<ObjectData> ObjectFileReader::readObject(const YAML::Node& entry,
-                                                       ReadContext& context, bool placing) {
-    if (!entry.IsMap()) {
+std::optional<ObjectData> ObjectFileReader::readObject(const Node& entry, ReadContext& context,
+                                                       bool placing) {
+    if (!entry.isMap()) {
         context.fault(entry, "an object is a map with its name, components and children");
         return std::nullopt;
     }
     ObjectData object;
     bool named = false;
-    YAML::Node components, children;
-    const YAML::Node* placedKey = nullptr;
+    Node components, children;
+    std::optional<Node> placedKey;
     const auto entries = context.entries(entry);
     for (const auto& e : entries) {
         if (e.key == "name") {
@@ -196,13 +224,13 @@ std::optional<ObjectData> ObjectFileReader::readObject(const YAML::Node& entry,
         } else if (e.key == "scale") {
             object.scale = readVector3(e.value, context);
         } else if (e.key == "components" || e.key == "children") {
-            if (e.value.IsSequence()) {
+            if (e.value.isSequence()) {
                 (e.key == "components" ? components : children) = e.value;
-            } else if (!e.value.IsNull()) {
+            } else if (!e.value.isNull()) {
                 context.fault(e.value, "expected a list of " + e.key);
             }
         } else if (e.key == "template" && placing) {
-            placedKey = &e.keyNode;
+            placedKey = e.keyNode;
             if (const auto t = scenedata::readTemplate(e.value, context); t && !t->expired()) {
                 object.placed = t->lock();
                 if (!named) {
@@ -217,18 +245,18 @@ std::optional<ObjectData> ObjectFileReader::readObject(const YAML::Node& entry,
             context.fault(e.keyNode, "unknown object key '" + e.key + "'");
         }
     }
-    if (!named && !object.placed && placedKey == nullptr) {
+    if (!named && !object.placed && !placedKey) {
         context.fault(entry, "an object needs a name");
     }
-    if (placedKey != nullptr && (components.size() > 0 || children.size() > 0)) {
+    if (placedKey && (components.size() > 0 || children.size() > 0)) {
         context.fault(*placedKey, "a placed template has no components or children of its own");
     }
-    for (const auto& c : components) {
+    for (const Node& c : components.items()) {
         if (auto component = readComponent(c, context)) {
             object.components.push_back(std::move(*component));
         }
     }
-    for (const auto& c : children) {
+    for (const Node& c : children.items()) {
         if (auto child = readObject(c, context, placing)) {
             object.children.push_back(std::move(*child));
         }
@@ -236,7 +264,7 @@ std::optional<ObjectData> ObjectFileReader::readObject(const YAML::Node& entry,
     return object;
 }
 
-std::optional<ComponentData> ObjectFileReader::readComponent(const YAML::Node& entry,
+std::optional<ComponentData> ObjectFileReader::readComponent(const Node& entry,
                                                              ReadContext& context) {
     const auto ce = componentEntry(entry);
     const auto type = ce ? registry_.find(ce->name) : nullptr;
@@ -246,7 +274,7 @@ std::optional<ComponentData> ObjectFileReader::readComponent(const YAML::Node& e
     const auto& fields = type->fields();
     ComponentData data{type, std::vector<std::any>(fields.size())};
     std::vector<bool> given(fields.size(), false);
-    if (ce->fields.IsMap()) {
+    if (ce->fields.isMap()) {
         for (const auto& e : context.entries(ce->fields)) {
             const FieldInfo* field = type->field(e.key);
             if (field == nullptr) {
@@ -261,7 +289,7 @@ std::optional<ComponentData> ObjectFileReader::readComponent(const YAML::Node& e
                                            " is required and cannot be none");
             }
         }
-    } else if (!ce->fields.IsNull()) {
+    } else if (!ce->fields.isNull()) {
         context.fault(ce->fields, "the fields of " + ce->name + " are a map from names to values");
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/scenedata/Diagnostic.hpp"
+#include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/ObjectData.hpp"
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-#include <yaml-cpp/yaml.h>
 
 namespace engine {
 class Component;
@@ -18,6 +18,10 @@ namespace scenedata {
 struct Content;
 class ReadContext;
 class Registry;
+
+/// The most objects one scene file or one template may hold, every copy made by an alias
+/// counted.
+inline constexpr std::size_t kMaxObjectsPerFile = 1'000'000;
 
 /// Reads the object entries of one scene or template file into checked trees. Every fault is
 /// reported, not only the first: an unknown key, component or field, a value of the wrong
@@ -34,22 +38,21 @@ public:
 
     /// A scene's root objects, from a list of object entries. An entry may place a template
     /// (`template: Name`). Entries with faults are left out.
-    std::vector<ObjectData> readScene(const YAML::Node& list);
+    std::vector<ObjectData> readScene(const Node& list);
     /// One template's tree, from its root entry; nothing when it has faults.
-    std::optional<ObjectData> readTemplate(const YAML::Node& entry);
+    std::optional<ObjectData> readTemplate(const Node& entry);
 
 private:
     struct Indexed {
         std::vector<const engine::Component*> components;
-        YAML::Mark mark;
+        Mark mark;
     };
     class FileScope;
 
-    void index(const YAML::Node& entry, const std::string& parentPath, bool placing,
+    void index(const Node& entry, const std::string& parentPath, bool placing,
                ReadContext& context);
-    std::optional<ObjectData> readObject(const YAML::Node& entry, ReadContext& context,
-                                         bool placing);
-    std::optional<ComponentData> readComponent(const YAML::Node& entry, ReadContext& context);
+    std::optional<ObjectData> readObject(const Node& entry, ReadContext& context, bool placing);
+    std::optional<ComponentData> readComponent(const Node& entry, ReadContext& context);
 
     const Registry& registry_;
     const Content& names_;

@@ -1,8 +1,8 @@
 #include "platform/scenedata/PackageComponents.hpp"
 
 #include "platform/elastic/ElasticScale.hpp"
+#include "platform/scenedata/ComponentBuilder.hpp"
 #include "platform/scenedata/RecordKinds.hpp"
-#include "platform/scenedata/Registry.hpp"
 #include "platform/vehicle/CarController.hpp"
 #include "platform/vehicle/DamageablePart.hpp"
 

@@ -4,31 +4,26 @@
 
 namespace scenedata {
 
-void ReadContext::fault(const YAML::Node& at, std::string message) {
-    fault(at.Mark(), std::move(message));
+void ReadContext::fault(Mark at, std::string message) {
+    faults_.push_back({file_, at.line, at.line > 0 ? at.column : 0, std::move(message)});
 }
 
-void ReadContext::fault(const YAML::Mark& at, std::string message) {
-    const bool known = !at.is_null();
-    faults_.push_back(
-        {file_, known ? at.line + 1 : 0, known ? at.column + 1 : 0, std::move(message)});
-}
-
-std::vector<ReadContext::Entry> ReadContext::entries(const YAML::Node& map) {
+std::vector<ReadContext::Entry> ReadContext::entries(const Node& map) {
     std::vector<Entry> out;
-    for (const auto& item : map) {
-        if (!item.first.IsScalar()) {
-            fault(item.first, "a key must be a name");
+    out.reserve(map.size());
+    for (const auto& [key, value] : map.pairs()) {
+        if (!key.isScalar()) {
+            fault(key, "a key must be a name");
             continue;
         }
-        const std::string& key = item.first.Scalar();
+        const std::string_view name = key.scalar();
         const bool seen =
-            std::any_of(out.begin(), out.end(), [&key](const Entry& e) { return e.key == key; });
+            std::any_of(out.begin(), out.end(), [name](const Entry& e) { return e.key == name; });
         if (seen) {
-            fault(item.first, "'" + key + "' is given twice");
+            fault(key, "'" + std::string(name) + "' is given twice");
             continue;
         }
-        out.push_back({key, item.first, item.second});
+        out.push_back({std::string(name), key, value});
     }
     return out;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/scenedata/Diagnostic.hpp"
+#include "platform/scenedata/Document.hpp"
 
 #include <string>
 #include <vector>
-#include <yaml-cpp/yaml.h>
 
 namespace scenedata {
 
@@ -24,17 +24,17 @@ public:
     const std::string& file() const { return file_; }
 
     /// Records a fault at the place of `at` in the file.
-    void fault(const YAML::Node& at, std::string message);
-    void fault(const YAML::Mark& at, std::string message);
+    void fault(const Node& at, std::string message) { fault(at.mark(), std::move(message)); }
+    void fault(Mark at, std::string message);
     /// One key of a map with its value.
     struct Entry {
         std::string key;
-        YAML::Node keyNode;
-        YAML::Node value;
+        Node keyNode;
+        Node value;
     };
     /// The entries of a map in file order. A key given twice, or one that is not a plain
     /// name, is reported and left out.
-    std::vector<Entry> entries(const YAML::Node& map);
+    std::vector<Entry> entries(const Node& map);
 
     /// The number of faults recorded so far (also those of other readers of the same list).
     std::size_t faultCount() const { return faults_.size(); }

@@ -1,5 +1,6 @@
 #include "platform/scenedata/RecordKinds.hpp"
 
+#include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/ReadContext.hpp"
 #include "platform/scenedata/ValueReader.hpp"
 
@@ -10,17 +11,18 @@ namespace scenedata {
 namespace {
 
 /// Checks that `node` is a map whose keys are all among `known`.
-bool checkKeys(const YAML::Node& node, ReadContext& context, std::string_view what,
+bool checkKeys(const Node& node, ReadContext& context, std::string_view what,
                const std::set<std::string, std::less<>>& known) {
-    if (!node.IsMap()) {
+    if (!node.isMap()) {
         context.fault(node, "expected " + std::string(what) + " as a map");
         return false;
     }
     bool ok = true;
-    for (const auto& entry : node) {
-        const std::string key = entry.first.Scalar();
+    for (const auto& [keyNode, value] : node.pairs()) {
+        const std::string_view key = keyNode.scalar();
         if (!known.contains(key)) {
-            context.fault(entry.first, "unknown key '" + key + "' in " + std::string(what));
+            context.fault(keyNode,
+                          "unknown key '" + std::string(key) + "' in " + std::string(what));
             ok = false;
         }
     }
@@ -30,16 +32,16 @@ bool checkKeys(const YAML::Node& node, ReadContext& context, std::string_view wh
 /// Reads the value under `key` of a record into `into`; a key left out is a fault only when it
 /// is required. False when there was a fault.
 template <class Read, class V>
-bool takeKey(const YAML::Node& record, ReadContext& context, std::string_view what, const char* key,
+bool takeKey(const Node& record, ReadContext& context, std::string_view what, const char* key,
              Read read, V& into, bool required) {
-    const YAML::Node value = record[key];
-    if (!value) {
+    const Node* value = record.find(key);
+    if (value == nullptr) {
         if (required) {
             context.fault(record, std::string(what) + " needs '" + key + "'");
         }
         return !required;
     }
-    if (auto v = read(value, context)) {
+    if (auto v = read(*value, context)) {
         into = *v;
         return true;
     }
@@ -47,18 +49,18 @@ bool takeKey(const YAML::Node& record, ReadContext& context, std::string_view wh
 }
 
 template <class V, class Read>
-std::optional<std::map<std::string, V, std::less<>>> readMap(const YAML::Node& node,
-                                                             ReadContext& context, Read read) {
-    if (!node.IsMap()) {
+std::optional<std::map<std::string, V, std::less<>>> readMap(const Node& node, ReadContext& context,
+                                                             Read read) {
+    if (!node.isMap()) {
         context.fault(node, "expected a map of names to values");
         return std::nullopt;
     }
     std::map<std::string, V, std::less<>> out;
     bool ok = true;
-    for (const auto& entry : node) {
-        auto value = read(entry.second, context);
+    for (const auto& [key, entry] : node.pairs()) {
+        auto value = read(entry, context);
         if (value) {
-            out[entry.first.Scalar()] = *value;
+            out[std::string(key.scalar())] = *value;
         } else {
             ok = false;
         }
@@ -68,24 +70,18 @@ std::optional<std::map<std::string, V, std::less<>>> readMap(const YAML::Node& n
 
 } // namespace
 
-bool isNull(const YAML::Node& node) {
-    return node.IsNull();
-}
-
-std::optional<engine::Collider::Shape> readColliderShape(const YAML::Node& node,
-                                                         ReadContext& context) {
-    if (node.IsScalar() && node.Scalar() == "box") {
+std::optional<engine::Collider::Shape> readColliderShape(const Node& node, ReadContext& context) {
+    if (node.isScalar() && node.scalar() == "box") {
         return engine::Collider::Shape::Box;
     }
-    if (node.IsScalar() && node.Scalar() == "sphere") {
+    if (node.isScalar() && node.scalar() == "sphere") {
         return engine::Collider::Shape::Sphere;
     }
     context.fault(node, "expected a collider shape: box or sphere");
     return std::nullopt;
 }
 
-std::optional<engine::AnimatorState> readAnimatorState(const YAML::Node& node,
-                                                       ReadContext& context) {
+std::optional<engine::AnimatorState> readAnimatorState(const Node& node, ReadContext& context) {
     if (!checkKeys(node, context, "an animator state",
                    {"name", "length", "speed", "speedParameter", "loop"})) {
         return std::nullopt;
@@ -100,13 +96,13 @@ std::optional<engine::AnimatorState> readAnimatorState(const YAML::Node& node,
     ok = takeKey(node, context, what, "loop", readBool, s.loop, false) && ok;
     s.length = length;
     if (ok && length < 0) {
-        context.fault(node["length"], "an animator state's length cannot be negative");
+        context.fault(*node.find("length"), "an animator state's length cannot be negative");
         ok = false;
     }
     return ok ? std::optional(s) : std::nullopt;
 }
 
-std::optional<engine::AnimatorTransition> readAnimatorTransition(const YAML::Node& node,
+std::optional<engine::AnimatorTransition> readAnimatorTransition(const Node& node,
                                                                  ReadContext& context) {
     if (!checkKeys(node, context, "an animator transition", {"from", "to", "bool", "value"})) {
         return std::nullopt;
@@ -120,12 +116,12 @@ std::optional<engine::AnimatorTransition> readAnimatorTransition(const YAML::Nod
     return ok ? std::optional(t) : std::nullopt;
 }
 
-std::optional<std::map<std::string, float, std::less<>>> readFloatMap(const YAML::Node& node,
+std::optional<std::map<std::string, float, std::less<>>> readFloatMap(const Node& node,
                                                                       ReadContext& context) {
     return readMap<float>(node, context, readFloat);
 }
 
-std::optional<std::map<std::string, bool, std::less<>>> readBoolMap(const YAML::Node& node,
+std::optional<std::map<std::string, bool, std::less<>>> readBoolMap(const Node& node,
                                                                     ReadContext& context) {
     return readMap<bool>(node, context, readBool);
 }

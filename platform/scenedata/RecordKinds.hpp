@@ -15,25 +15,22 @@ namespace scenedata {
 
 /// `{name: Open, length: 1.5, speed: 1, speedParameter: Direction, loop: false}`; name and
 /// length are required.
-std::optional<engine::AnimatorState> readAnimatorState(const YAML::Node& node,
-                                                       ReadContext& context);
+std::optional<engine::AnimatorState> readAnimatorState(const Node& node, ReadContext& context);
 /// `{from: Closed, to: Open, bool: yavak, value: true}`; `to` and `bool` are required, `from`
 /// left out means any state.
-std::optional<engine::AnimatorTransition> readAnimatorTransition(const YAML::Node& node,
+std::optional<engine::AnimatorTransition> readAnimatorTransition(const Node& node,
                                                                  ReadContext& context);
 /// A map of names to values: `{Direction: 1, speed: 0.5}`.
-std::optional<std::map<std::string, float, std::less<>>> readFloatMap(const YAML::Node& node,
+std::optional<std::map<std::string, float, std::less<>>> readFloatMap(const Node& node,
                                                                       ReadContext& context);
-std::optional<std::map<std::string, bool, std::less<>>> readBoolMap(const YAML::Node& node,
+std::optional<std::map<std::string, bool, std::less<>>> readBoolMap(const Node& node,
                                                                     ReadContext& context);
 /// "box" or "sphere".
-std::optional<engine::Collider::Shape> readColliderShape(const YAML::Node& node,
-                                                         ReadContext& context);
-bool isNull(const YAML::Node& node);
+std::optional<engine::Collider::Shape> readColliderShape(const Node& node, ReadContext& context);
 
 template <> struct FieldKind<engine::Collider::Shape> : detail::PlainKind<engine::Collider::Shape> {
     static std::string name(const Registry&) { return "collider shape (box or sphere)"; }
-    static std::optional<Data> read(const YAML::Node& n, ReadContext& c) {
+    static std::optional<Data> read(const Node& n, ReadContext& c) {
         return readColliderShape(n, c);
     }
     static std::string show(engine::Collider::Shape s) {
@@ -43,7 +40,7 @@ template <> struct FieldKind<engine::Collider::Shape> : detail::PlainKind<engine
 
 template <> struct FieldKind<engine::AnimatorState> : detail::PlainKind<engine::AnimatorState> {
     static std::string name(const Registry&) { return "animator state"; }
-    static std::optional<Data> read(const YAML::Node& n, ReadContext& c) {
+    static std::optional<Data> read(const Node& n, ReadContext& c) {
         return readAnimatorState(n, c);
     }
     static std::string show(const engine::AnimatorState& s) { return s.name; }
@@ -52,7 +49,7 @@ template <> struct FieldKind<engine::AnimatorState> : detail::PlainKind<engine::
 template <>
 struct FieldKind<engine::AnimatorTransition> : detail::PlainKind<engine::AnimatorTransition> {
     static std::string name(const Registry&) { return "animator transition"; }
-    static std::optional<Data> read(const YAML::Node& n, ReadContext& c) {
+    static std::optional<Data> read(const Node& n, ReadContext& c) {
         return readAnimatorTransition(n, c);
     }
     static std::string show(const engine::AnimatorTransition& t) {
@@ -74,16 +71,12 @@ struct NamedValuesKind : detail::PlainKind<std::map<std::string, V, std::less<>>
 
 template <> struct FieldKind<std::map<std::string, float, std::less<>>> : NamedValuesKind<float> {
     static std::string name(const Registry&) { return "map of floats"; }
-    static std::optional<Map> read(const YAML::Node& n, ReadContext& c) {
-        return readFloatMap(n, c);
-    }
+    static std::optional<Map> read(const Node& n, ReadContext& c) { return readFloatMap(n, c); }
 };
 
 template <> struct FieldKind<std::map<std::string, bool, std::less<>>> : NamedValuesKind<bool> {
     static std::string name(const Registry&) { return "map of bools"; }
-    static std::optional<Map> read(const YAML::Node& n, ReadContext& c) {
-        return readBoolMap(n, c);
-    }
+    static std::optional<Map> read(const Node& n, ReadContext& c) { return readBoolMap(n, c); }
 };
 
 /// A value that may be left unset: `~` for none.
@@ -91,8 +84,8 @@ template <class V> struct FieldKind<std::optional<V>> {
     using Item = FieldKind<V>;
     using Data = std::optional<typename Item::Data>;
     static std::string name(const Registry& registry) { return Item::name(registry) + " or none"; }
-    static std::optional<Data> read(const YAML::Node& n, ReadContext& c) {
-        if (isNull(n)) {
+    static std::optional<Data> read(const Node& n, ReadContext& c) {
+        if (n.isNull()) {
             return Data(std::nullopt);
         }
         if (auto v = Item::read(n, c)) {

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/scenedata/Content.hpp"
+#include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/Linker.hpp"
 #include "platform/scenedata/ReadContext.hpp"
 #include "platform/scenedata/Scope.hpp"
@@ -109,13 +110,12 @@ std::vector<Diagnostic> Registry::setField(engine::Component& component, std::st
              std::string(component.typeName()) + " has " + what + std::string(field) + "'"});
         return faults;
     }
-    YAML::Node node;
-    try {
-        node = YAML::Load(std::string(yamlText));
-    } catch (const YAML::Exception& e) {
-        faults.push_back({file, e.mark.line + 1, e.mark.column + 1, e.msg});
+    auto parsed = parseDocument(yamlText);
+    if (const auto* fault = std::get_if<ParseFault>(&parsed)) {
+        faults.push_back({file, fault->mark.line, fault->mark.column, fault->message});
         return faults;
     }
+    const Node& node = std::get<Document>(parsed).root();
     LiveScope scope(component, content);
     ReadContext context(*this, scope, file, faults);
     const std::any value = info->read(node, context);

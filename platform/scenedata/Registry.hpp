@@ -24,8 +24,9 @@ template <class T> class ComponentBuilder;
 /// its fields with their kinds, defaults and presence, its events and its public operations.
 /// Files fill fields by name; a field left out keeps the class's default.
 ///
-/// Each part of the program registers its own classes with one call per class, for example
-/// in its own `registerXComponents(Registry&)`:
+/// This is the description of the classes only; reading files is ContentLoader's. Each part of
+/// the program registers its own classes with one call per class (including
+/// ComponentBuilder.hpp), for example in its own `registerXComponents(Registry&)`:
 ///
 ///     registry.add<AudioSource>("AudioSource").field("clip", &AudioSource::clip);
 ///
@@ -35,18 +36,9 @@ class Registry {
 public:
     /// Registers T, default-constructible, under `name`, which must be T's typeName(); then
     /// lets T describe itself when it has `describeFields` (see ComponentBuilder). Describe its
-    /// fields and operations through the returned builder, before any content is read.
-    template <class T> ComponentBuilder<T> add(std::string name) {
-        auto type = std::make_shared<ComponentType>(std::move(name), [] {
-            return std::shared_ptr<engine::Component>(std::make_shared<T>());
-        });
-        insert(type, std::type_index(typeid(T)));
-        ComponentBuilder<T> builder(*type, *this);
-        if constexpr (requires { T::describeFields(builder); }) {
-            T::describeFields(builder);
-        }
-        return builder;
-    }
+    /// fields and operations through the returned builder, before any content is read. Defined
+    /// in ComponentBuilder.hpp, which a file that registers classes includes.
+    template <class T> ComponentBuilder<T> add(std::string name);
 
     /// The class of that name, or null.
     std::shared_ptr<const ComponentType> find(std::string_view name) const;
@@ -74,5 +66,3 @@ private:
 };
 
 } // namespace scenedata
-
-#include "platform/scenedata/ComponentBuilder.hpp"

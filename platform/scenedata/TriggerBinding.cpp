@@ -1,7 +1,7 @@
 #include "platform/scenedata/TriggerBinding.hpp"
 
 #include "platform/engine/Collider.hpp"
-#include "platform/scenedata/Registry.hpp"
+#include "platform/scenedata/ComponentBuilder.hpp"
 
 namespace scenedata {
 

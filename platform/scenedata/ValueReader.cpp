@@ -2,33 +2,106 @@
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/HtmlColour.hpp"
+#include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/ReadContext.hpp"
-#include "platform/scenedata/Registry.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace scenedata {
 
 namespace {
 
-template <class V>
-std::optional<V> readScalar(const YAML::Node& node, ReadContext& context, std::string_view what) {
-    V value{};
-    if (node.IsScalar() && YAML::convert<V>::decode(node, value)) {
-        return value;
+// Scalars as YAML writes them: true/false (also yes/no, on/off, y/n, in lower case, capitalised
+// or upper case), decimal, 0x hexadecimal and 0o octal ints, and decimal floats with .inf and
+// .nan.
+bool oneOf(std::string_view text, std::initializer_list<std::string_view> words) {
+    for (const std::string_view word : words) {
+        if (text == word) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<bool> decodeBool(std::string_view t) {
+    if (oneOf(t, {"true", "True", "TRUE", "yes", "Yes", "YES", "on", "On", "ON", "y", "Y"})) {
+        return true;
+    }
+    if (oneOf(t, {"false", "False", "FALSE", "no", "No", "NO", "off", "Off", "OFF", "n", "N"})) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> decodeInt(std::string_view t) {
+    const bool negative = !t.empty() && t.front() == '-';
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+        t.remove_prefix(1);
+    }
+    int base = 10;
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'o')) {
+        base = t[1] == 'x' ? 16 : 8;
+        t.remove_prefix(2);
+    }
+    // Read as unsigned so that the sign is ours alone (from_chars would take a second '-').
+    unsigned long long magnitude = 0;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), magnitude, base);
+    if (t.empty() || error != std::errc() || end != t.data() + t.size()) {
+        return std::nullopt;
+    }
+    const auto limit = static_cast<unsigned long long>(std::numeric_limits<int>::max());
+    if (magnitude > limit + (negative ? 1 : 0)) {
+        return std::nullopt;
+    }
+    return negative ? static_cast<int>(-static_cast<long long>(magnitude))
+                    : static_cast<int>(magnitude);
+}
+
+template <class F> std::optional<F> decodeFloat(std::string_view t) {
+    const bool negative = !t.empty() && t.front() == '-';
+    std::string_view unsigned_ = t;
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+        unsigned_.remove_prefix(1);
+    }
+    if (oneOf(unsigned_, {".inf", ".Inf", ".INF"})) {
+        return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+    }
+    if (oneOf(t, {".nan", ".NaN", ".NAN"})) {
+        return std::numeric_limits<F>::quiet_NaN();
+    }
+    // Only digits, a point and an exponent: from_chars would also take "inf" and "nan".
+    const bool numeric = !unsigned_.empty() &&
+                         unsigned_.find_first_not_of("0123456789.eE+-") == std::string_view::npos &&
+                         unsigned_.front() != '-' && unsigned_.front() != '+';
+    if (!numeric) {
+        return std::nullopt;
+    }
+    float value = 0;
+    const auto [end, error] =
+        std::from_chars(t.data() + (t.front() == '+' ? 1 : 0), t.data() + t.size(), value);
+    if (error != std::errc() || end != t.data() + t.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <class V, class Decode>
+std::optional<V> readScalar(const Node& node, ReadContext& context, std::string_view what,
+                            Decode decode) {
+    if (node.isScalar()) {
+        if (auto value = decode(node.scalar())) {
+            return value;
+        }
     }
     context.fault(node, "expected " + std::string(what));
     return std::nullopt;
 }
 
-std::optional<std::string> readName(const YAML::Node& node, ReadContext& context,
-                                    std::string_view what) {
-    if (node.IsScalar() && !node.Scalar().empty()) {
-        return node.Scalar();
-    }
-    context.fault(node, "expected " + std::string(what));
-    return std::nullopt;
+std::optional<float> floatOf(const Node& node) {
+    return node.isScalar() ? decodeFloat<float>(node.scalar()) : std::nullopt;
 }
 
 std::string_view assetKindName(AssetKind kind) {
@@ -43,207 +116,53 @@ std::string_view assetKindName(AssetKind kind) {
     return "asset";
 }
 
-std::optional<Argument> readArgument(const YAML::Node& node, ReadContext& context,
-                                     ArgumentKind kind) {
-    switch (kind) {
-    case ArgumentKind::None:
-        break;
-    case ArgumentKind::String:
-        if (auto v = readString(node, context)) {
-            return Argument(*v);
-        }
-        break;
-    case ArgumentKind::Float:
-        if (auto v = readFloat(node, context)) {
-            return Argument(*v);
-        }
-        break;
-    case ArgumentKind::Int:
-        if (auto v = readInt(node, context)) {
-            return Argument(*v);
-        }
-        break;
-    case ArgumentKind::Bool:
-        if (auto v = readBool(node, context)) {
-            return Argument(*v);
-        }
-        break;
-    }
-    return std::nullopt;
-}
-
-// The component of an object that a `call` binding names, with its operation.
-bool findOperation(const YAML::Node& at, ReadContext& context, const std::string& path,
-                   const std::string* componentName, const std::string& operation,
-                   BindingData& out) {
-    const auto components = context.scope().objectAt(path);
-    if (!components) {
-        context.fault(at, "no object at '" + path + "'");
-        return false;
-    }
-    for (std::size_t i = 0; i < components->size(); ++i) {
-        const engine::Component& c = *(*components)[i];
-        if (componentName != nullptr && c.typeName() != *componentName) {
-            continue;
-        }
-        const auto type = context.registry().find(c.typeName());
-        const OperationInfo* op = type ? type->operation(operation) : nullptr;
-        if (op != nullptr) {
-            out.componentIndex = i;
-            out.operation = *op;
-            return true;
-        }
-        if (componentName != nullptr) {
-            context.fault(at, "component '" + *componentName + "' has no operation '" + operation +
-                                  "'");
-            return false;
-        }
-    }
-    context.fault(at, componentName != nullptr
-                          ? "'" + path + "' has no component '" + *componentName + "'"
-                          : "no component on '" + path + "' has an operation '" + operation + "'");
-    return false;
-}
-
-std::optional<BindingData> readBinding(const YAML::Node& node, ReadContext& context,
-                                       bool eventPassesFloat) {
-    if (!node.IsMap()) {
-        context.fault(node, "a binding is a map with one of call, activate, deactivate or "
-                            "loadScene");
-        return std::nullopt;
-    }
-    BindingData b;
-    const YAML::Node* actionNode = nullptr;
-    std::optional<std::string> call, object, component, scene;
-    std::optional<YAML::Node> argument;
-    bool ok = true;
-    const auto action = [&](BindingData::Action a, const YAML::Node& key) {
-        if (actionNode != nullptr) {
-            context.fault(key, "a binding has one action");
-            ok = false;
-        }
-        b.action = a;
-        actionNode = &key;
-    };
-    const auto entries = context.entries(node);
-    for (const auto& e : entries) {
-        if (e.key == "call") {
-            action(BindingData::Action::Call, e.keyNode);
-            call = readName(e.value, context, "an operation name");
-            ok = ok && call;
-        } else if (e.key == "activate" || e.key == "deactivate") {
-            action(e.key == "activate" ? BindingData::Action::Activate
-                                       : BindingData::Action::Deactivate,
-                   e.keyNode);
-            if (auto path = readObjectPath(e.value, context); path && !path->path.empty()) {
-                b.path = path->path;
-            } else {
-                if (path) {
-                    context.fault(e.value, "expected an object path");
-                }
-                ok = false;
-            }
-        } else if (e.key == "loadScene") {
-            action(BindingData::Action::LoadScene, e.keyNode);
-            scene = readName(e.value, context, "a scene name");
-            if (scene && !context.scope().hasScene(*scene)) {
-                context.fault(e.value, "no scene '" + *scene + "' in the build list");
-                scene.reset();
-            }
-            ok = ok && scene;
-        } else if (e.key == "object") {
-            object = readName(e.value, context, "an object path");
-            ok = ok && object;
-        } else if (e.key == "component") {
-            component = readName(e.value, context, "a component name");
-            ok = ok && component;
-        } else if (e.key == "argument") {
-            argument = e.value;
-        } else {
-            context.fault(e.keyNode, "unknown binding key '" + e.key + "'");
-            ok = false;
-        }
-    }
-    if (actionNode == nullptr) {
-        context.fault(node, "a binding needs one of call, activate, deactivate or loadScene");
-        return std::nullopt;
-    }
-    const bool isCall = b.action == BindingData::Action::Call;
-    if (!isCall && (object || component || argument)) {
-        context.fault(*actionNode, "only a call binding takes object, component or argument");
-        return std::nullopt;
-    }
-    if (!ok) {
-        return std::nullopt;
-    }
-    if (scene) {
-        b.scene = *scene;
-    }
-    if (!isCall) {
-        return b;
-    }
-    if (!object) {
-        context.fault(*actionNode, "a call binding needs the object it calls");
-        return std::nullopt;
-    }
-    b.path = *object;
-    if (!findOperation(*actionNode, context, b.path, component ? &*component : nullptr, *call, b)) {
-        return std::nullopt;
-    }
-    const ArgumentKind kind = b.operation.argument;
-    if (argument) {
-        if (kind == ArgumentKind::None) {
-            context.fault(*argument, "operation '" + *call + "' takes no argument");
-            return std::nullopt;
-        }
-        auto value = readArgument(*argument, context, kind);
-        if (!value) {
-            return std::nullopt;
-        }
-        b.argument = *value;
-    } else if (kind == ArgumentKind::Float && eventPassesFloat) {
-        b.passesEventValue = true;
-    } else if (kind != ArgumentKind::None) {
-        context.fault(*actionNode, "operation '" + *call + "' needs a " +
-                                       std::string(argumentKindName(kind)) + " argument");
-        return std::nullopt;
-    }
-    return b;
-}
-
 } // namespace
 
-std::optional<bool> readBool(const YAML::Node& node, ReadContext& context) {
-    return readScalar<bool>(node, context, "a bool (true or false)");
+std::optional<bool> readBool(const Node& node, ReadContext& context) {
+    return readScalar<bool>(node, context, "a bool (true or false)", decodeBool);
 }
 
-std::optional<int> readInt(const YAML::Node& node, ReadContext& context) {
-    return readScalar<int>(node, context, "an int");
+std::optional<int> readInt(const Node& node, ReadContext& context) {
+    return readScalar<int>(node, context, "an int", decodeInt);
 }
 
-std::optional<float> readFloat(const YAML::Node& node, ReadContext& context) {
-    const auto value = readScalar<float>(node, context, "a number");
+std::optional<float> readFloat(const Node& node, ReadContext& context) {
+    const auto value = readScalar<float>(node, context, "a number", decodeFloat<float>);
     if (value && !std::isfinite(*value)) {
-        context.fault(node, "expected a finite number, not " + node.Scalar());
+        context.fault(node, "expected a finite number, not " + std::string(node.scalar()));
         return std::nullopt;
     }
     return value;
 }
 
-std::optional<std::string> readString(const YAML::Node& node, ReadContext& context) {
-    if (node.IsScalar()) {
-        return node.Scalar();
+std::optional<double> numberOf(const Node& node) {
+    return node.isScalar() ? decodeFloat<double>(node.scalar()) : std::nullopt;
+}
+
+std::optional<std::string> readString(const Node& node, ReadContext& context) {
+    if (node.isScalar()) {
+        return std::string(node.scalar());
     }
     context.fault(node, "expected a string");
     return std::nullopt;
 }
 
-std::optional<engine::Vector3> readVector3(const YAML::Node& node, ReadContext& context) {
+std::optional<std::string> readName(const Node& node, ReadContext& context, std::string_view what) {
+    if (node.isScalar() && !node.scalar().empty()) {
+        return std::string(node.scalar());
+    }
+    context.fault(node, "expected " + std::string(what));
+    return std::nullopt;
+}
+
+std::optional<engine::Vector3> readVector3(const Node& node, ReadContext& context) {
+    const auto items = node.items();
     std::array<float, 3> v{};
-    bool ok = node.IsSequence() && node.size() == 3;
+    bool ok = items.size() == 3;
     for (std::size_t i = 0; ok && i < 3; ++i) {
-        ok = node[i].IsScalar() && YAML::convert<float>::decode(node[i], v[i]) &&
-             std::isfinite(v[i]);
+        const auto value = floatOf(items[i]);
+        ok = value && std::isfinite(*value);
+        v[i] = value.value_or(0);
     }
     if (!ok) {
         context.fault(node, "expected a list of 3 finite numbers");
@@ -252,19 +171,21 @@ std::optional<engine::Vector3> readVector3(const YAML::Node& node, ReadContext& 
     return engine::Vector3{v[0], v[1], v[2]};
 }
 
-std::optional<engine::Colour> readColour(const YAML::Node& node, ReadContext& context) {
-    if (node.IsScalar()) {
-        if (auto colour = engine::parseHtmlColour(node.Scalar())) {
+std::optional<engine::Colour> readColour(const Node& node, ReadContext& context) {
+    if (node.isScalar()) {
+        if (auto colour = engine::parseHtmlColour(node.scalar())) {
             return colour;
         }
-        context.fault(node, "'" + node.Scalar() + "' is not an HTML colour code");
+        context.fault(node, "'" + std::string(node.scalar()) + "' is not an HTML colour code");
         return std::nullopt;
     }
+    const auto items = node.items();
     std::array<float, 4> c{1, 1, 1, 1};
-    bool ok = node.IsSequence() && (node.size() == 3 || node.size() == 4);
-    for (std::size_t i = 0; ok && i < node.size(); ++i) {
-        ok = node[i].IsScalar() && YAML::convert<float>::decode(node[i], c[i]) && c[i] >= 0 &&
-             c[i] <= 1;
+    bool ok = items.size() == 3 || items.size() == 4;
+    for (std::size_t i = 0; ok && i < items.size(); ++i) {
+        const auto value = floatOf(items[i]);
+        ok = value && *value >= 0 && *value <= 1;
+        c[i] = value.value_or(0);
     }
     if (!ok) {
         context.fault(node, "expected a colour: an HTML code or a list of 3 or 4 numbers in 0..1");
@@ -273,34 +194,34 @@ std::optional<engine::Colour> readColour(const YAML::Node& node, ReadContext& co
     return engine::Colour{c[0], c[1], c[2], c[3]};
 }
 
-std::optional<int> readLayer(const YAML::Node& node, ReadContext& context) {
-    int number = 0;
-    if (node.IsScalar() && YAML::convert<int>::decode(node, number)) {
-        if (number >= 0 && number <= 31) {
+std::optional<int> readLayer(const Node& node, ReadContext& context) {
+    if (!node.isScalar()) {
+        context.fault(node, "expected a layer number or name");
+        return std::nullopt;
+    }
+    const std::string_view text = node.scalar();
+    if (const auto number = decodeInt(text)) {
+        if (*number >= 0 && *number <= 31) {
             return number;
         }
-        context.fault(node, "layer " + node.Scalar() + " is outside 0..31");
+        context.fault(node, "layer " + std::string(text) + " is outside 0..31");
         return std::nullopt;
     }
-    if (node.IsScalar()) {
-        if (auto named = context.scope().layerNumber(node.Scalar())) {
-            return named;
-        }
-        context.fault(node, "unknown layer '" + node.Scalar() + "'");
-        return std::nullopt;
+    if (auto named = context.scope().layerNumber(text)) {
+        return named;
     }
-    context.fault(node, "expected a layer number or name");
+    context.fault(node, "unknown layer '" + std::string(text) + "'");
     return std::nullopt;
 }
 
-std::optional<engine::LayerMask> readLayerMask(const YAML::Node& node, ReadContext& context) {
-    if (!node.IsSequence()) {
+std::optional<engine::LayerMask> readLayerMask(const Node& node, ReadContext& context) {
+    if (!node.isSequence()) {
         context.fault(node, "expected a list of layers");
         return std::nullopt;
     }
     engine::LayerMask mask;
     bool ok = true;
-    for (const auto& item : node) {
+    for (const Node& item : node.items()) {
         if (auto layer = readLayer(item, context)) {
             mask.bits |= 1u << *layer;
         } else {
@@ -310,8 +231,8 @@ std::optional<engine::LayerMask> readLayerMask(const YAML::Node& node, ReadConte
     return ok ? std::optional(mask) : std::nullopt;
 }
 
-std::optional<ObjectPath> readObjectPath(const YAML::Node& node, ReadContext& context) {
-    if (node.IsNull()) {
+std::optional<ObjectPath> readObjectPath(const Node& node, ReadContext& context) {
+    if (node.isNull()) {
         return ObjectPath{};
     }
     auto path = readName(node, context, "an object path");
@@ -325,15 +246,38 @@ std::optional<ObjectPath> readObjectPath(const YAML::Node& node, ReadContext& co
     return ObjectPath{*path};
 }
 
-std::optional<ComponentPath> readComponentPath(const YAML::Node& node, ReadContext& context,
+ComponentSearch findComponentAt(const Scope& scope, std::string_view path,
+                                const std::string* className,
+                                const std::function<bool(const engine::Component&)>& accepts) {
+    using Outcome = ComponentSearch::Outcome;
+    const auto components = scope.objectAt(path);
+    if (!components) {
+        return {Outcome::NoObject};
+    }
+    for (std::size_t i = 0; i < components->size(); ++i) {
+        const engine::Component& c = *(*components)[i];
+        if (className != nullptr && c.typeName() != *className) {
+            continue;
+        }
+        if (accepts(c)) {
+            return {Outcome::Found, i};
+        }
+        if (className != nullptr) {
+            return {Outcome::ClassRefused};
+        }
+    }
+    return {className != nullptr ? Outcome::NoSuchClass : Outcome::NoneAccepted};
+}
+
+std::optional<ComponentPath> readComponentPath(const Node& node, ReadContext& context,
                                                bool (*isKind)(const engine::Component&),
                                                std::string_view kindName) {
-    if (node.IsNull()) {
+    if (node.isNull()) {
         return ComponentPath{};
     }
     std::optional<std::string> path, name;
-    YAML::Node pathNode = node;
-    if (node.IsMap()) {
+    Node pathNode = node;
+    if (node.isMap()) {
         for (const auto& e : context.entries(node)) {
             if (e.key == "object") {
                 path = readName(e.value, context, "an object path");
@@ -357,34 +301,31 @@ std::optional<ComponentPath> readComponentPath(const YAML::Node& node, ReadConte
     if (!path) {
         return std::nullopt;
     }
-    const auto components = context.scope().objectAt(*path);
-    if (!components) {
+    using Outcome = ComponentSearch::Outcome;
+    const auto found = findComponentAt(context.scope(), *path, name ? &*name : nullptr, isKind);
+    switch (found.outcome) {
+    case Outcome::Found:
+        return ComponentPath{*path, found.index};
+    case Outcome::NoObject:
         context.fault(pathNode, "no object at '" + *path + "'");
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < components->size(); ++i) {
-        const engine::Component& c = *(*components)[i];
-        if (name && c.typeName() != *name) {
-            continue;
-        }
-        if (isKind(c)) {
-            return ComponentPath{*path, i};
-        }
-        if (!name) {
-            continue;
-        }
+        break;
+    case Outcome::ClassRefused:
         context.fault(node, "component '" + *name + "' on '" + *path + "' is not a " +
                                 std::string(kindName));
-        return std::nullopt;
+        break;
+    case Outcome::NoSuchClass:
+        context.fault(node, "'" + *path + "' has no component '" + *name + "'");
+        break;
+    case Outcome::NoneAccepted:
+        context.fault(node, "'" + *path + "' has no " + std::string(kindName));
+        break;
     }
-    context.fault(node, name ? "'" + *path + "' has no component '" + *name + "'"
-                             : "'" + *path + "' has no " + std::string(kindName));
     return std::nullopt;
 }
 
-std::optional<std::weak_ptr<const engine::ObjectTemplate>> readTemplate(const YAML::Node& node,
+std::optional<std::weak_ptr<const engine::ObjectTemplate>> readTemplate(const Node& node,
                                                                         ReadContext& context) {
-    if (node.IsNull()) {
+    if (node.isNull()) {
         return std::weak_ptr<const engine::ObjectTemplate>();
     }
     auto name = readName(node, context, "a template name");
@@ -398,9 +339,8 @@ std::optional<std::weak_ptr<const engine::ObjectTemplate>> readTemplate(const YA
     return std::nullopt;
 }
 
-std::optional<std::string> readAssetName(const YAML::Node& node, ReadContext& context,
-                                         AssetKind kind) {
-    if (node.IsNull()) {
+std::optional<std::string> readAssetName(const Node& node, ReadContext& context, AssetKind kind) {
+    if (node.isNull()) {
         return std::string();
     }
     auto name = readName(node, context, "the name of a " + std::string(assetKindName(kind)));
@@ -409,24 +349,6 @@ std::optional<std::string> readAssetName(const YAML::Node& node, ReadContext& co
         return std::nullopt;
     }
     return name;
-}
-
-std::optional<std::vector<BindingData>> readBindings(const YAML::Node& node, ReadContext& context,
-                                                     bool eventPassesFloat) {
-    if (!node.IsSequence()) {
-        context.fault(node, "expected a list of bindings");
-        return std::nullopt;
-    }
-    std::vector<BindingData> out;
-    bool ok = true;
-    for (const auto& item : node) {
-        if (auto b = readBinding(item, context, eventPassesFloat)) {
-            out.push_back(std::move(*b));
-        } else {
-            ok = false;
-        }
-    }
-    return ok ? std::optional(std::move(out)) : std::nullopt;
 }
 
 } // namespace scenedata

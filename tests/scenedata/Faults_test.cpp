@@ -17,6 +17,17 @@ protected:
         scenedata_test::registerTestComponents(registry);
         writeValidFolder();
     }
+    /// Replaces one file of the valid folder and expects exactly this fault of the whole load.
+    void expectOnlyFault(const std::string& file, const std::string& text, int line, int column,
+                         const std::string& message) {
+        writeValidFolder();
+        content.write(file, text);
+        const auto result = scenedata::loadContent(content.dir(), registry);
+        EXPECT_FALSE(result.content);
+        ASSERT_EQ(result.faults.size(), 1u) << result.faults.at(0).text();
+        const scenedata::Diagnostic expected{content.file(file), line, column, message};
+        EXPECT_EQ(result.faults[0].text(), expected.text());
+    }
     void writeValidFolder() {
         content.write("build.yaml", "scenes: [menu]\nlayers: {Car: 8}\n");
         content.write("assets.yaml", "sprites: [pic]\n");
@@ -39,7 +50,8 @@ struct FaultCase {
 
 const FaultCase kCases[] = {
     {"malformed YAML", "scenes/menu.yaml", "objects:\n  - name: A\n    components: [Gadget\n", 4, 1,
-     "end of sequence flow not found"},
+     "did not find expected ',' or ']' (while parsing a flow sequence that starts at line 3, "
+     "column 17)"},
     {"unknown component", "scenes/menu.yaml",
      "objects:\n  - name: A\n    components:\n      - Nope\n", 4, 9, "unknown component 'Nope'"},
     {"unknown field", "scenes/menu.yaml",
@@ -124,13 +136,7 @@ const FaultCase kCases[] = {
 TEST_F(Faults, EachFaultIsReportedWithItsFileLineAndColumnAndRefusesTheContent) {
     for (const FaultCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        writeValidFolder();
-        content.write(c.file, c.text);
-        const auto result = scenedata::loadContent(content.dir(), registry);
-        EXPECT_FALSE(result.content);
-        ASSERT_EQ(result.faults.size(), 1u) << result.faults.at(0).text();
-        const scenedata::Diagnostic expected{content.file(c.file), c.line, c.column, c.message};
-        EXPECT_EQ(result.faults[0].text(), expected.text());
+        expectOnlyFault(c.file, c.text, c.line, c.column, c.message);
     }
 }
 
@@ -223,4 +229,67 @@ TEST_F(Faults, AClassWithPrivateFieldsIsFilledThroughItsOwnDescription) {
         *e.scenes().activeScene().find("A")->getComponent<scenedata_test::Locked>();
     EXPECT_EQ(locked.code(), 7);
     EXPECT_EQ(locked.door().get(), e.scenes().activeScene().find("Gate"));
+}
+
+namespace {
+
+// Objects that alias a list of ten copies of the level below, `levels` deep: 1 + 10 + ... +
+// 10^levels objects from a few hundred bytes.
+std::string aliasExplosion(int levels) {
+    std::string text = "objects:\n  - name: Top\n    children:\n      - &o0 {name: X}\n";
+    for (int level = 1; level <= levels; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) {
+            children += (i == 0 ? "" : ", ") + std::string("*o") + std::to_string(level - 1);
+        }
+        text += "      - &o" + std::to_string(level) + " {name: X" + std::to_string(level) +
+                ", children: [" + children + "]}\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(Faults, HostileYamlIsRefusedWithItsPlaceAndNothingElse) {
+    const std::string deep = "objects: " + std::string(300, '[') + std::string(300, ']') + "\n";
+    const struct {
+        const char* what;
+        const char* file;
+        std::string text;
+        int line;
+        int column;
+        std::string message;
+    } cases[] = {
+        {"an alias inside the object it names", "scenes/menu.yaml",
+         "objects:\n  - &me {name: Me, children: [*me]}\n", 2, 31,
+         "the alias '*me' is inside the node it names, which would contain itself"},
+        {"a template that aliases itself", "templates/cars.yaml",
+         "templates:\n  - &t\n    name: Car\n    children:\n      - *t\n", 5, 9,
+         "the alias '*t' is inside the node it names, which would contain itself"},
+        {"an alias of no anchor", "scenes/menu.yaml", "objects:\n  - *nobody\n", 2, 5,
+         "unknown alias '*nobody'"},
+        {"aliases asking for more objects than a file may hold", "scenes/menu.yaml",
+         aliasExplosion(6), 2, 3, "more than 1000000 objects, counting every copy an alias makes"},
+        // The root map and the first 255 lists make 256 levels.
+        {"nesting past the parser's depth", "scenes/menu.yaml", deep, 1, 10 + 255,
+         "nested deeper than 256 levels"},
+        {"a NUL byte", "scenes/menu.yaml", std::string("objects:\n  - name: A\0B\n", 23), 2, 12,
+         "a NUL byte; a content file is text"},
+        {"a second document", "scenes/menu.yaml", "objects: []\n---\nobjects: []\n", 2, 1,
+         "a second document; a file holds one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectOnlyFault(c.file, c.text, c.line, c.column, c.message);
+    }
+}
+
+TEST_F(Faults, AnAliasBelowTheObjectLimitIsACopyAtItsOwnPlace) {
+    content.write("scenes/menu.yaml", "objects:\n  - &a {name: A, components: [Gadget]}\n"
+                                      "  - name: B\n    children: [*a, *a]\n");
+    const auto result = scenedata::loadContent(content.dir(), registry);
+    ASSERT_EQ(result.faults.size(), 1u);
+    EXPECT_EQ(result.faults[0].text(),
+              content.file("scenes/menu.yaml") +
+                  ":4:20: two objects have the path 'B/A' (the other is at line 4)");
 }

@@ -320,7 +320,9 @@ TEST_F(SceneLoad, AFaultyEditChangesNothingAndRunsNoHook) {
         {"count", "many", "expected an int"},
         {"spawnPoint", "Nowhere", "no object at 'Nowhere'"},
         {"layers", "[Wall]", "unknown layer 'Wall'"}, // no content given: no layer names
-        {"speed", "[1, 2", "end of sequence flow not found"},
+        {"speed", "[1, 2",
+         "did not find expected ',' or ']' (while parsing a flow sequence that starts at line 1, "
+         "column 1)"},
         {"colour", "red", "Gadget has no field 'colour'"},
     };
     for (const Case& c : cases) {

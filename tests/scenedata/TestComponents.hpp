@@ -6,8 +6,8 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/LayerMask.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
+#include "platform/scenedata/ComponentBuilder.hpp"
 #include "platform/scenedata/EngineComponents.hpp"
-#include "platform/scenedata/Registry.hpp"
 
 #include <memory>
 #include <string>
