@@ -1,26 +1,33 @@
 // Scene load: reading and checking a content folder whose one scene holds 5,000 generated
-// objects with components, against yaml-cpp's parse of that scene file alone; and, reported,
-// building the read scene into a live one (install, load, the frame that swaps it in).
+// objects with components, against libyaml's bare event parse and yaml-cpp's parse of that
+// scene file alone; the heap that checking a 50 MB scene takes; building read scenes into live
+// ones (install, load, the frame that swaps them in) at two sizes; and a load of a folder
+// read before against its first.
 
 #include "platform/engine/Engine.hpp"
 #include "platform/scenedata/ContentLoader.hpp"
 #include "platform/scenedata/EngineComponents.hpp"
 #include "platform/scenedata/Registry.hpp"
+#include "support/HeapCount.hpp"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <yaml-cpp/yaml.h>
+#include <yaml.h>
 
 namespace {
 
-constexpr int kGroups = 100;
-constexpr int kChildrenPerGroup = 49; // 100 roots and 4,900 children: 5,000 objects
+constexpr int kChildrenPerGroup = 49; // each root with 49 children: 50 objects a group
+constexpr int kObjects = 5'000;
+// About 50 MB of scene file.
+constexpr int kLargeObjects = 170'000;
 
 /// Writes one object entry at `indent`: transform, tag, layer and a mix of engine components
 /// (every object has a mesh and a collider; some have a sound, particles or a button whose
@@ -47,12 +54,14 @@ void writeObject(std::ostream& out, const std::string& indent, const std::string
     }
 }
 
-/// A content folder in the temporary directory with the generated scene, removed at exit.
+/// A content folder in the temporary directory with a generated scene of `objects` objects,
+/// removed at exit.
 class GeneratedContent {
 public:
-    GeneratedContent()
+    explicit GeneratedContent(int objects)
         : dir_(std::filesystem::temp_directory_path() /
-               ("carcrash-bench-scene-" + std::to_string(::getpid()))) {
+               ("carcrash-bench-scene-" + std::to_string(::getpid()) + "-" +
+                std::to_string(objects))) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "scenes");
         write("build.yaml", "scenes: [Generated]\nlayers: {Default: 0, Obstacle: 10}\n");
@@ -62,7 +71,7 @@ public:
         std::ostringstream scene;
         scene << "objects:\n";
         int index = 0;
-        for (int g = 0; g < kGroups; ++g) {
+        for (int g = 0; g < objects / (kChildrenPerGroup + 1); ++g) {
             const std::string group = "Group" + std::to_string(g);
             writeObject(scene, "  ", group, index++, "");
             scene << "    children:\n";
@@ -72,7 +81,6 @@ public:
             }
         }
         write("scenes/Generated.yaml", scene.str());
-        scenedata::registerEngineComponents(registry_);
     }
     ~GeneratedContent() {
         std::error_code ignored;
@@ -81,18 +89,22 @@ public:
     GeneratedContent(const GeneratedContent&) = delete;
     GeneratedContent& operator=(const GeneratedContent&) = delete;
 
-    static GeneratedContent& instance() {
-        static GeneratedContent content;
-        return content;
+    static GeneratedContent& instance(int objects = kObjects) {
+        static std::map<int, std::unique_ptr<GeneratedContent>> made;
+        auto& content = made[objects];
+        if (!content) {
+            content = std::make_unique<GeneratedContent>(objects);
+        }
+        return *content;
     }
 
     const std::filesystem::path& dir() const { return dir_; }
     std::filesystem::path sceneFile() const { return dir_ / "scenes" / "Generated.yaml"; }
-    const scenedata::Registry& registry() const { return registry_; }
 
-    /// Reads the folder; throws with the first fault when the generated data is refused.
-    std::shared_ptr<const scenedata::Content> load() const {
-        auto result = scenedata::loadContent(dir_, registry_);
+    /// Reads the folder with `registry` (the process keeps what a registry has read: a fresh
+    /// one reads afresh); throws with the first fault when the generated data is refused.
+    std::shared_ptr<const scenedata::Content> load(const scenedata::Registry& registry) const {
+        auto result = scenedata::loadContent(dir_, registry);
         if (!result.content) {
             throw std::runtime_error(result.faults.empty() ? "refused"
                                                            : result.faults.front().text());
@@ -106,14 +118,45 @@ private:
     }
 
     std::filesystem::path dir_;
-    scenedata::Registry registry_;
 };
+
+std::unique_ptr<scenedata::Registry> engineRegistry() {
+    auto registry = std::make_unique<scenedata::Registry>();
+    scenedata::registerEngineComponents(*registry);
+    return registry;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// Installs the content into a fresh engine, loads the generated scene and runs the frame that
+/// swaps it in; the engine's start and shutdown are not timed. The live objects.
+std::size_t buildScene(benchmark::State& state, std::shared_ptr<const scenedata::Content> content) {
+    state.PauseTiming();
+    auto e = std::make_unique<engine::Engine>();
+    state.ResumeTiming();
+    scenedata::install(std::move(content), *e);
+    e->scenes().loadScene("Generated");
+    e->step();
+    state.PauseTiming();
+    const std::size_t objects = e->objectCount();
+    e.reset();
+    state.ResumeTiming();
+    return objects;
+}
 
 void BM_SceneLoad_LoadContent(benchmark::State& state) {
     const GeneratedContent& content = GeneratedContent::instance();
     for (auto _ : state) {
+        state.PauseTiming();
+        auto registry = engineRegistry();
+        state.ResumeTiming();
         try {
-            benchmark::DoNotOptimize(content.load());
+            benchmark::DoNotOptimize(content.load(*registry));
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
@@ -121,6 +164,33 @@ void BM_SceneLoad_LoadContent(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SceneLoad_LoadContent)->Unit(benchmark::kMillisecond);
+
+// The floor: the file read and every event of it parsed, nothing kept.
+void BM_SceneLoad_LibyamlEvents(benchmark::State& state) {
+    const GeneratedContent& content = GeneratedContent::instance();
+    std::size_t events = 0;
+    for (auto _ : state) {
+        const std::string bytes = bytesOf(content.sceneFile());
+        yaml_parser_t parser;
+        yaml_parser_initialize(&parser);
+        yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     bytes.size());
+        events = 0;
+        for (bool end = false; !end;) {
+            yaml_event_t event;
+            if (yaml_parser_parse(&parser, &event) == 0) {
+                state.SkipWithError("libyaml refused the generated scene");
+                break;
+            }
+            end = event.type == YAML_STREAM_END_EVENT;
+            ++events;
+            yaml_event_delete(&event);
+        }
+        yaml_parser_delete(&parser);
+    }
+    state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_SceneLoad_LibyamlEvents)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad_YamlParse(benchmark::State& state) {
     const GeneratedContent& content = GeneratedContent::instance();
@@ -131,30 +201,82 @@ void BM_SceneLoad_YamlParse(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad_YamlParse)->Unit(benchmark::kMillisecond);
 
+// What `carcrash check` holds at most on the heap while it reads a 50 MB scene, per byte of
+// the scene file.
+void BM_SceneLoad_CheckMemory(benchmark::State& state) {
+    const GeneratedContent& content = GeneratedContent::instance(kLargeObjects);
+    const auto fileBytes = static_cast<double>(std::filesystem::file_size(content.sceneFile()));
+    double peak = 0;
+    for (auto _ : state) {
+        auto registry = engineRegistry();
+        const auto before = bench::HeapCount::now().liveBytes;
+        bench::HeapCount::resetPeak();
+        try {
+            benchmark::DoNotOptimize(content.load(*registry));
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+        peak = static_cast<double>(bench::HeapCount::peakLiveBytes() - before);
+    }
+    state.counters["file_bytes"] = fileBytes;
+    state.counters["peak_per_file_byte"] = peak / fileBytes;
+}
+BENCHMARK(BM_SceneLoad_CheckMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_SceneLoad_Build(benchmark::State& state) {
-    const GeneratedContent& generated = GeneratedContent::instance();
+    const GeneratedContent& generated =
+        GeneratedContent::instance(static_cast<int>(state.range(0)));
     std::shared_ptr<const scenedata::Content> content;
+    const auto registry = engineRegistry();
     try {
-        content = generated.load();
+        content = generated.load(*registry);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
     std::size_t objects = 0;
     for (auto _ : state) {
-        state.PauseTiming(); // the engine's start and shutdown are not the load
-        auto e = std::make_unique<engine::Engine>();
-        state.ResumeTiming();
-        scenedata::install(content, *e);
-        e->scenes().loadScene("Generated");
-        e->step();
-        state.PauseTiming();
-        objects = e->objectCount();
-        e.reset();
-        state.ResumeTiming();
+        objects = buildScene(state, content);
     }
     state.counters["objects"] = static_cast<double>(objects);
 }
-BENCHMARK(BM_SceneLoad_Build)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoad_Build)
+    ->Arg(kObjects)
+    ->Arg(7'900)
+    ->Arg(79'000)
+    ->Unit(benchmark::kMillisecond);
+
+// A scene loaded by a process for the first time: the folder read and checked, then built.
+void BM_SceneLoad_FirstLoad(benchmark::State& state) {
+    const GeneratedContent& generated = GeneratedContent::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto registry = engineRegistry();
+        state.ResumeTiming();
+        try {
+            buildScene(state, generated.load(*registry));
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SceneLoad_FirstLoad)->Unit(benchmark::kMillisecond);
+
+// The same scene loaded again by that process: what it read is kept.
+void BM_SceneLoad_SecondLoad(benchmark::State& state) {
+    const GeneratedContent& generated = GeneratedContent::instance();
+    const auto registry = engineRegistry();
+    for (auto _ : state) {
+        try {
+            buildScene(state, generated.load(*registry));
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SceneLoad_SecondLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/audiofile/AudioFile.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/RegularFile.hpp"
+#include "platform/scenedata/ContentSources.hpp"
 #include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/ObjectFileReader.hpp"
 #include "platform/scenedata/ReadContext.hpp"
@@ -32,32 +33,11 @@ public:
     }
 };
 
-// The *.yaml entries of a folder by their names without the extension, whatever their kind
-// (reading one that is not a regular file reports it); none when the folder is absent. Nothing,
-// after setting `error`, when the folder is there but cannot be listed.
-std::optional<std::map<std::string, std::filesystem::path>>
-yamlFiles(const std::filesystem::path& dir, std::error_code& error) {
-    std::map<std::string, std::filesystem::path> files;
-    std::filesystem::directory_iterator it(dir, error);
-    if (error == std::errc::no_such_file_or_directory) {
-        error.clear();
-        return files;
-    }
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (it->path().extension() == ".yaml") {
-            files.emplace(it->path().stem().string(), it->path());
-        }
-    }
-    if (error) {
-        return std::nullopt;
-    }
-    return files;
-}
-
 class Loader {
 public:
-    Loader(const std::filesystem::path& dir, const Registry& registry)
-        : dir_(dir), registry_(registry), content_(std::make_shared<Content>()) {}
+    Loader(const std::filesystem::path& dir, const Registry& registry, ContentSources& sources)
+        : dir_(dir), registry_(registry), sources_(sources), content_(std::make_shared<Content>()) {
+    }
 
     LoadResult load() {
         readBuild();
@@ -85,7 +65,7 @@ private:
     // The bytes of a content file, or nothing after reporting why it cannot be read whole. An
     // absent file that is not `required` is no fault.
     std::optional<std::string> readFile(const std::filesystem::path& path, bool required) {
-        auto file = engine::readRegularFile(path, kContentFileLimit);
+        auto file = sources_.read(path);
         if (file) {
             return std::move(file.bytes);
         }
@@ -115,7 +95,7 @@ private:
     std::optional<std::map<std::string, std::filesystem::path>>
     listFolder(const std::filesystem::path& dir) {
         std::error_code error;
-        auto files = yamlFiles(dir, error);
+        auto files = sources_.list(dir, error);
         if (!files) {
             faults_.push_back(
                 {fileName(dir), 0, 0, "the folder cannot be listed (" + error.message() + ")"});
@@ -255,6 +235,7 @@ private:
             context.fault(clip.value, "a clip's file is a path inside the content folder");
             return;
         }
+        sources_.note(dir_ / file);
         const auto format = audiofile::readFormat(dir_ / file);
         if (!format.value) {
             context.fault(clip.value, "clip '" + clip.key + "': " + *name + ": " + format.error);
@@ -366,6 +347,7 @@ private:
 
     std::filesystem::path dir_;
     const Registry& registry_;
+    ContentSources& sources_;
     std::shared_ptr<Content> content_;
     std::vector<Diagnostic> faults_;
     std::vector<Mark> sceneMarks_;
@@ -375,7 +357,13 @@ private:
 } // namespace
 
 LoadResult loadContent(const std::filesystem::path& dir, const Registry& registry) {
-    return Loader(dir, registry).load();
+    if (auto kept = ContentCache::find(dir, registry)) {
+        return std::move(*kept);
+    }
+    ContentSources sources;
+    auto result = Loader(dir, registry, sources).load();
+    ContentCache::keep(dir, registry, std::move(sources), result);
+    return result;
 }
 
 } // namespace scenedata

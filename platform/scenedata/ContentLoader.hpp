@@ -31,6 +31,10 @@ inline constexpr std::size_t kContentFileLimit = std::size_t{64} << 20;
 /// symlink in a file's place is a fault of that file, never opened for reading. Nothing of the
 /// folder is loaded when any file has a fault; all faults are listed at once. Never throws for bad
 /// files.
+///
+/// The process keeps what it read: a folder read again with the same registry, none of whose
+/// files changed (their bytes compared by a hash, audio files by size and time) and whose
+/// folders list the same files, gives back the same result, not parsed or checked again.
 LoadResult loadContent(const std::filesystem::path& dir, const Registry& registry);
 
 } // namespace scenedata

@@ -9,6 +9,7 @@
 #include "platform/scenedata/ReadContext.hpp"
 #include "platform/scenedata/Scope.hpp"
 
+#include <atomic>
 #include <cassert>
 
 namespace scenedata {
@@ -79,6 +80,11 @@ private:
 };
 
 } // namespace
+
+Registry::Registry() {
+    static std::atomic<std::uint64_t> registries{0};
+    serial_ = ++registries;
+}
 
 std::shared_ptr<const ComponentType> Registry::find(std::string_view name) const {
     const auto it = types_.find(name);

@@ -3,6 +3,7 @@
 #include "platform/scenedata/ComponentType.hpp"
 #include "platform/scenedata/Diagnostic.hpp"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,12 @@ template <class T> class ComponentBuilder;
 /// registry shares its descriptions, so the registry may go before the content.
 class Registry {
 public:
+    Registry();
+    /// A registry is one set of descriptions: content kept for it (see loadContent) is not
+    /// shared with a copy that could describe more.
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
     /// Registers T, default-constructible, under `name`, which must be T's typeName(); then
     /// lets T describe itself when it has `describeFields` (see ComponentBuilder). Describe its
     /// fields and operations through the returned builder, before any content is read. Defined
@@ -58,11 +65,15 @@ public:
                                      std::string_view yamlText,
                                      const Content* content = nullptr) const;
 
+    /// A number no other registry of this process has.
+    std::uint64_t serial() const { return serial_; }
+
 private:
     void insert(std::shared_ptr<ComponentType> type, std::type_index cppType);
 
     std::map<std::string, std::shared_ptr<ComponentType>, std::less<>> types_;
     std::unordered_map<std::type_index, std::string> names_;
+    std::uint64_t serial_;
 };
 
 } // namespace scenedata
