@@ -342,7 +342,7 @@ void CollisionWorld::gatherTouchingPairs() {
         }
     }
     std::ranges::sort(touching_);
-    touching_.erase(std::ranges::unique(touching_).begin(), touching_.end());
+    touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
 }
 
 TriggerEvent CollisionWorld::event(TriggerPhase phase, PairKey key) const {

@@ -170,6 +170,8 @@ private:
                                             std::string(node.scalar()));
                     return {};
                 }
+            } else {
+                static_cast<void>(range); // only numbers have a range
             }
             return data ? std::any(std::move(*data)) : std::any();
         };
