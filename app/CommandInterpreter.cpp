@@ -1,6 +1,7 @@
 #include "app/CommandInterpreter.hpp"
 
-#include "app/GameStateReport.hpp"
+#include "app/GameState.hpp"
+#include "app/SceneTree.hpp"
 #include "app/Tokenizer.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/engine/Button.hpp"
@@ -43,6 +44,10 @@ std::span<const CommandInterpreter::Command> CommandInterpreter::commands() {
          "the scene, clock and time scale, the car on display, the buttons, the clips playing, "
          "an ad",
          &C::state},
+        {"tree", "tree [PATH]",
+         "the objects of the active scene (or under PATH) with their active flags and components",
+         &C::tree},
+        {"get", "get PATH COMPONENT.FIELD", "prints the value a field has now", &C::get},
         {"filter", "filter [TEXT]", "prints only the log lines that contain TEXT", &C::filter},
         {"set", "set PATH COMPONENT.FIELD VALUE",
          "changes a configured value as at authoring time (the component's on-edit runs)", &C::set},
@@ -58,7 +63,10 @@ std::span<const CommandInterpreter::Command> CommandInterpreter::commands() {
 }
 
 CommandInterpreter::CommandInterpreter(GameSession& session, std::ostream& out, LogPrinter& printer)
-    : session_(session), out_(out), printer_(printer), expectations_(session) {
+    : session_(session), out_(out), printer_(printer), expectations_(session),
+      narrator_([this](std::uint64_t frame, double time, const std::string& text) {
+          printer_.narrate(frame, time, text);
+      }) {
     session_.setOnStart([this](engine::Engine& e) { attach(e); });
     attach(session_.engine());
 }
@@ -72,6 +80,7 @@ void CommandInterpreter::attach(engine::Engine& e) {
         expectations_.record(entry);
         printer_.print(entry);
     });
+    narrator_.watch(e);
 }
 
 CommandResult CommandInterpreter::execute(std::string_view line) {
@@ -272,7 +281,37 @@ CommandResult CommandInterpreter::adsFill(Arguments& a) {
 
 CommandResult CommandInterpreter::state(Arguments& a) {
     a.end();
-    out_ << describeState(session_);
+    out_ << describeState(readState(session_));
+    return CommandResult::ok();
+}
+
+CommandResult CommandInterpreter::tree(Arguments& a) {
+    const auto path = a.optionalWord();
+    a.end();
+    if (!path) {
+        out_ << describeTree(session_.engine().scenes().activeScene());
+        return CommandResult::ok();
+    }
+    std::string problem;
+    const engine::GameObject* o = session_.object(*path, problem);
+    if (o == nullptr) {
+        return CommandResult::error(problem);
+    }
+    out_ << describeTree(*o);
+    return CommandResult::ok();
+}
+
+CommandResult CommandInterpreter::get(Arguments& a) {
+    const std::string path = a.word();
+    const std::string componentDotField = a.word();
+    a.end();
+    std::string field, problem;
+    engine::Component* c = session_.fieldOwner(path, componentDotField, field, problem);
+    const auto value = c != nullptr ? session_.fieldText(*c, field, problem) : std::nullopt;
+    if (!value) {
+        return CommandResult::error(problem);
+    }
+    out_ << *value << '\n';
     return CommandResult::ok();
 }
 

@@ -6,6 +6,7 @@
 #include "app/Expectations.hpp"
 #include "app/GameSession.hpp"
 #include "app/LogPrinter.hpp"
+#include "app/Narrator.hpp"
 
 #include <iosfwd>
 #include <span>
@@ -27,6 +28,9 @@ public:
 
     CommandResult execute(std::string_view line);
 
+    /// How many expectations have held so far.
+    int expectationsHeld() const { return expectations_.held(); }
+
     /// Every command, in the order help lists them.
     static std::span<const Command> commands();
 
@@ -43,6 +47,8 @@ private:
     CommandResult skipAd(Arguments& a);
     CommandResult adsFill(Arguments& a);
     CommandResult state(Arguments& a);
+    CommandResult tree(Arguments& a);
+    CommandResult get(Arguments& a);
     CommandResult filter(Arguments& a);
     CommandResult set(Arguments& a);
     CommandResult expect(Arguments& a);
@@ -54,6 +60,7 @@ private:
     std::ostream& out_;
     LogPrinter& printer_;
     Expectations expectations_;
+    Narrator narrator_;
 };
 
 } // namespace app

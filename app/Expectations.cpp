@@ -94,6 +94,9 @@ CommandResult Expectations::check(Arguments& args) {
     if (result.status != CommandResult::Status::Error && kind->run != &Expectations::log) {
         recent_.clear();
     }
+    if (result.status == CommandResult::Status::Ok) {
+        ++held_;
+    }
     return result;
 }
 

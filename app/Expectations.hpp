@@ -27,6 +27,9 @@ public:
     /// Runs the expectation named by the first word (`expect` itself already read).
     CommandResult check(Arguments& args);
 
+    /// How many expectations have held so far.
+    int held() const { return held_; }
+
     /// Every kind of expectation, in the order help lists them.
     static std::span<const Kind> kinds();
 
@@ -49,6 +52,7 @@ private:
 
     GameSession& session_;
     std::vector<engine::LogEntry> recent_; // lines since the last expectation
+    int held_ = 0;
 };
 
 } // namespace app

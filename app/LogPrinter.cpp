@@ -38,17 +38,44 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
+namespace {
+
+std::string timeText(double time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", time);
+    return text;
+}
+
+std::string textPrefix(std::uint64_t frame, double time) {
+    return "[frame " + std::to_string(frame) + " | " + timeText(time) + "s] ";
+}
+
+std::string jsonPrefix(std::string_view kind, std::uint64_t frame, double time) {
+    return "{\"kind\":\"" + std::string(kind) + "\",\"frame\":" + std::to_string(frame) +
+           ",\"time\":" + timeText(time);
+}
+
+} // namespace
+
 std::string LogPrinter::format(const engine::LogEntry& entry, LogFormat format) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%.3f", entry.time);
     const std::string level(engine::levelName(entry.level));
     if (format == LogFormat::Json) {
-        return "{\"frame\":" + std::to_string(entry.frame) + ",\"time\":" + time +
-               ",\"level\":" + jsonString(level) + ",\"message\":" + jsonString(entry.message) +
-               "}";
+        return jsonPrefix("log", entry.frame, entry.time) + ",\"level\":" + jsonString(level) +
+               ",\"message\":" + jsonString(entry.message) + "}";
     }
-    return "[frame " + std::to_string(entry.frame) + " | " + time + "s] " + level + ": " +
-           entry.message;
+    return textPrefix(entry.frame, entry.time) + level + ": " + entry.message;
+}
+
+void LogPrinter::narrate(std::uint64_t frame, double time, const std::string& text) const {
+    if (!filter_.empty() && text.find(filter_) == std::string::npos) {
+        return;
+    }
+    if (format_ == LogFormat::Json) {
+        out_ << jsonPrefix("narration", frame, time) << ",\"text\":" << jsonString(text) << "}\n";
+    } else {
+        out_ << textPrefix(frame, time) << "-- " << text << '\n';
+    }
+    out_ << std::flush;
 }
 
 void LogPrinter::print(const engine::LogEntry& entry) const {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.hpp"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -17,6 +18,9 @@ public:
     LogPrinter(std::ostream& out, LogFormat format) : out_(out), format_(format) {}
 
     void print(const engine::LogEntry& entry) const;
+    /// Prints the program's own telling of what happened at `frame`, beside the game's lines
+    /// ("[frame 12 | 0.200s] -- text"); the filter applies to it too.
+    void narrate(std::uint64_t frame, double time, const std::string& text) const;
     /// Only lines containing `text` are printed; an empty text shows every line.
     void setFilter(std::string text) { filter_ = std::move(text); }
     void setMinimumLevel(engine::LogLevel level) { minimum_ = level; }

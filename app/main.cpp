@@ -156,11 +156,12 @@ int main(int argc, char** argv) {
             std::cerr << "carcrash: cannot read " << scenarioFile << '\n';
             return 1;
         }
-        return app::runScenario(interpreter, script, scenarioFile, std::cerr);
+        return app::runScenario(interpreter, script, scenarioFile, std::cout, std::cerr);
     }
     if (demoCmd->parsed()) {
         std::istringstream script{std::string(app::demoScript())};
-        const int result = app::runScenario(interpreter, script, "demo", std::cerr, &std::cout);
+        const int result =
+            app::runScenario(interpreter, script, "demo", std::cout, std::cerr, true);
         std::cout << (result == 0 ? "-- the demo is over\n" : "-- the demo went wrong\n");
         return result;
     }

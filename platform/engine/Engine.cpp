@@ -35,6 +35,7 @@ void Engine::step() {
     }
     audio_.advance(time_.unscaledDeltaTime());
     endOfFrame();
+    frameEnded_.raise();
 }
 
 void Engine::run(int frames) {

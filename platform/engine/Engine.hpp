@@ -118,6 +118,10 @@ public:
     /// Raised at each fixed physics step, before collisions are detected, with the step's
     /// length in seconds of scaled game time. Packages that move bodies (vehicles) listen here.
     Event<double>& fixedStep() { return fixedStep_; }
+    /// Raised once at the very end of each frame, after its destroys and any scene change:
+    /// the world is as the next frame will find it. For observers outside the game (the
+    /// program's narration and recordings); a handler reads the world and changes nothing.
+    Event<>& frameEnded() { return frameEnded_; }
 
     /// Number of live objects (for tests and benchmarks).
     std::size_t objectCount() const { return objectCount_; }
@@ -176,6 +180,7 @@ private:
     RoutineScheduler routines_;
     PhysicsWorld physics_;
     Event<double> fixedStep_;
+    Event<> frameEnded_;
     AudioMixer audio_;
     double fixedAccumulator_ = 0;
     std::vector<FirstFrameEntry> firstFrames_;

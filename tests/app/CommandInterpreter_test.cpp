@@ -1,32 +1,11 @@
-#include "app/CommandInterpreter.hpp"
+#include "app/AppSession.hpp"
 #include "app/ScenarioRunner.hpp"
-
-#include <cstdlib>
-#include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
 using Status = app::CommandResult::Status;
 
-/// A game session on the bundled content, with the settings in memory only.
-struct Session {
-    std::ostringstream out;
-    app::LogPrinter printer{out, app::LogFormat::Text};
-    std::unique_ptr<app::GameSession> session;
-    std::unique_ptr<app::CommandInterpreter> interpreter;
-
-    Session() {
-        app::SessionOptions options;
-        const char* content = std::getenv("CARCRASH_CONTENT");
-        options.contentDir = content != nullptr ? content : "content";
-        std::vector<std::string> errors;
-        session = app::GameSession::start(options, errors);
-        EXPECT_TRUE(errors.empty()) << errors.front();
-        interpreter = std::make_unique<app::CommandInterpreter>(*session, out, printer);
-    }
-    app::CommandResult run(const std::string& line) { return interpreter->execute(line); }
-};
+using Session = AppSession;
 
 } // namespace
 
@@ -175,7 +154,7 @@ TEST(ScenarioRunner, StopsAtTheFirstFailureWithFileAndLine) {
                               "expect active Bus\n"
                               "click Canvas/NextCar\n");
     std::ostringstream err;
-    EXPECT_EQ(app::runScenario(*s.interpreter, script, "cars.scn", err), 1);
+    EXPECT_EQ(app::runScenario(*s.interpreter, script, "cars.scn", s.out, err), 1);
     EXPECT_EQ(err.str(), "cars.scn:5: expected active Bus, got no object 'Bus' in scene 'menu'\n");
     EXPECT_EQ(s.run("expect active Hatchback").status, Status::Ok); // line 6 never ran
 }
@@ -184,7 +163,7 @@ TEST(ScenarioRunner, ABadCommandStopsTheScenarioToo) {
     Session s;
     std::istringstream script("wait 1f\nclikc Canvas/Play\n");
     std::ostringstream err;
-    EXPECT_EQ(app::runScenario(*s.interpreter, script, "typo.scn", err), 1);
+    EXPECT_EQ(app::runScenario(*s.interpreter, script, "typo.scn", s.out, err), 1);
     EXPECT_EQ(err.str().rfind("typo.scn:2: unknown command 'clikc'", 0), 0u) << err.str();
 }
 
@@ -243,4 +222,32 @@ TEST(CommandInterpreter, SetRefusesNumbersOutOfRangeAndLeavesTheFieldAsItWas) {
         EXPECT_NE(r.message.find(message), std::string::npos) << r.message;
     }
     EXPECT_EQ(s.run("wait 1").status, Status::Ok);
+}
+
+TEST(CommandInterpreter, TreeAndGetShowTheSceneAsItIs) {
+    Session s;
+    ASSERT_EQ(s.run("tree Canvas").status, Status::Ok);
+    const std::string tree = s.take();
+    EXPECT_EQ(tree.rfind("Canvas\n  NextCar: Image, Button\n", 0), 0u) << tree;
+    EXPECT_NE(tree.find("\n  ColourPanel (inactive)\n    Red: Image, Button\n"), std::string::npos)
+        << tree;
+    ASSERT_EQ(s.run("tree").status, Status::Ok);
+    EXPECT_NE(s.take().find("\nCanvas\n"), std::string::npos);
+    s.play({"click Canvas/NextLevel"});
+    ASSERT_EQ(s.run("get Canvas/LevelPicture Image.sprite").status, Status::Ok);
+    EXPECT_EQ(s.take(), "Otoyol\n");
+    EXPECT_EQ(s.run("tree Canvas/Nowhere").message, "no object 'Canvas/Nowhere' in scene 'menu'");
+    EXPECT_EQ(s.run("get Canvas/LevelPicture Image").message,
+              "expected COMPONENT.FIELD, got 'Image'");
+    EXPECT_EQ(s.run("get Canvas/LevelPicture Image.nothing").status, Status::Error);
+    EXPECT_EQ(s.take(), "");
+}
+
+TEST(ScenarioRunner, EndsWithTheNumberOfExpectationsThatHeld) {
+    Session s;
+    std::istringstream script("expect scene menu\nclick Canvas/NextCar\nexpect active Hatchback\n");
+    std::ostringstream err;
+    EXPECT_EQ(app::runScenario(*s.interpreter, script, "cars.scn", s.out, err), 0);
+    EXPECT_EQ(s.take(), "cars.scn: 2 expectations held\n");
+    EXPECT_EQ(err.str(), "");
 }

@@ -10,10 +10,11 @@ TEST(LogPrinter, FormatsTextAndJsonWithFrameTimeAndLevel) {
               "[frame 42 | 0.700s] warning: Index 2 için ses dosyası null.");
     EXPECT_EQ(
         app::LogPrinter::format(entry, app::LogFormat::Json),
-        R"({"frame":42,"time":0.700,"level":"warning","message":"Index 2 için ses dosyası null."})");
+        R"({"kind":"log","frame":42,"time":0.700,"level":"warning","message":"Index 2 için ses dosyası null."})");
     const engine::LogEntry tricky{engine::LogLevel::Info, "a \"quote\"\n\\\x01", 1, 0};
-    EXPECT_EQ(app::LogPrinter::format(tricky, app::LogFormat::Json),
-              R"({"frame":1,"time":0.000,"level":"info","message":"a \"quote\"\n\\\u0001"})");
+    EXPECT_EQ(
+        app::LogPrinter::format(tricky, app::LogFormat::Json),
+        R"({"kind":"log","frame":1,"time":0.000,"level":"info","message":"a \"quote\"\n\\\u0001"})");
 }
 
 TEST(LogPrinter, FilterShowsOnlyMatchingLines) {

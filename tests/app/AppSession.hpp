@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/CommandInterpreter.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+/// A game session on the bundled content, with the settings in memory only, and an interpreter
+/// that prints into `out`.
+struct AppSession {
+    std::ostringstream out;
+    app::LogPrinter printer{out, app::LogFormat::Text};
+    std::unique_ptr<app::GameSession> session;
+    std::unique_ptr<app::CommandInterpreter> interpreter;
+
+    AppSession() {
+        app::SessionOptions options;
+        const char* content = std::getenv("CARCRASH_CONTENT");
+        options.contentDir = content != nullptr ? content : "content";
+        std::vector<std::string> errors;
+        session = app::GameSession::start(options, errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        interpreter = std::make_unique<app::CommandInterpreter>(*session, out, printer);
+    }
+    app::CommandResult run(const std::string& line) { return interpreter->execute(line); }
+    /// Runs each line, failing the test at the first that does not succeed.
+    void play(std::initializer_list<const char*> lines) {
+        for (const char* line : lines) {
+            const auto r = run(line);
+            ASSERT_EQ(r.status, app::CommandResult::Status::Ok) << line << ": " << r.message;
+        }
+    }
+    /// What was printed since the last call.
+    std::string take() {
+        std::string text = out.str();
+        out.str("");
+        return text;
+    }
+};
