@@ -55,6 +55,8 @@ std::span<const CommandInterpreter::Command> CommandInterpreter::commands() {
          &C::expect},
         {"restart", "restart", "closes the game and starts it again with the same settings file",
          &C::restart},
+        {"shot", "shot NAME",
+         "writes a picture of what the player sees to NAME.png (in 'carcrash shot')", &C::shot},
         {"help", "help [COMMAND]", "lists the commands, or tells one", &C::help},
         {"quit", "quit", "ends the session", &C::quit},
         {"exit", "exit", "ends the session", &C::quit},
@@ -103,6 +105,15 @@ CommandResult CommandInterpreter::execute(std::string_view line) {
     } catch (const UsageError&) {
         return CommandResult::error(usageLine(*command));
     }
+}
+
+CommandResult CommandInterpreter::shot(Arguments& a) {
+    const std::string name = a.word();
+    a.end();
+    if (!camera_) {
+        return CommandResult::error("shot: nothing draws the game here; use 'carcrash shot'");
+    }
+    return camera_(name);
 }
 
 CommandResult CommandInterpreter::click(Arguments& a) {

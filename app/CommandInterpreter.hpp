@@ -8,6 +8,7 @@
 #include "app/LogPrinter.hpp"
 #include "app/Narrator.hpp"
 
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string_view>
@@ -34,6 +35,11 @@ public:
     /// Every command, in the order help lists them.
     static std::span<const Command> commands();
 
+    /// Takes a picture named by its argument, for `shot NAME`; a frontend that draws the game
+    /// sets it. Without one, `shot` is an error line.
+    using Camera = std::function<CommandResult(const std::string& name)>;
+    void setCamera(Camera camera) { camera_ = std::move(camera); }
+
 private:
     void attach(engine::Engine& engine);
     CommandResult click(Arguments& a);
@@ -55,12 +61,14 @@ private:
     CommandResult restart(Arguments& a);
     CommandResult help(Arguments& a);
     CommandResult quit(Arguments& a);
+    CommandResult shot(Arguments& a);
 
     GameSession& session_;
     std::ostream& out_;
     LogPrinter& printer_;
     Expectations expectations_;
     Narrator narrator_;
+    Camera camera_;
 };
 
 } // namespace app

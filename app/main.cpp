@@ -2,11 +2,15 @@
 #include "app/DemoScript.hpp"
 #include "app/GameSession.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "app/window/OffscreenView.hpp"
+#include "app/window/ShotCommand.hpp"
+#include "app/window/WindowLoop.hpp"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -69,6 +73,59 @@ int play(app::GameSession& session, app::LogPrinter& printer) {
     return 0;
 }
 
+/// "WxH" within 64..8192 each.
+std::optional<std::pair<int, int>> parseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+        w < 64 || h < 64 || w > 8192 || h > 8192) {
+        return std::nullopt;
+    }
+    return std::pair(w, h);
+}
+
+int window(app::GameSession& session, app::CommandInterpreter& interpreter,
+           const app::WindowOptions& options, const std::filesystem::path& contentDir,
+           const std::string& scriptFile) {
+    std::string problem;
+    auto window = app::GlWindow::open(options, problem);
+    if (!window) {
+        std::cerr << "carcrash: " << problem << '\n';
+        return 3;
+    }
+    app::WindowLoop loop(*window, session, interpreter, contentDir, std::cerr);
+    int result = 0;
+    if (!scriptFile.empty()) {
+        std::ifstream script(scriptFile);
+        if (!script) {
+            std::cerr << "carcrash: cannot read " << scriptFile << '\n';
+            return 1;
+        }
+        result = loop.watchScript(script, scriptFile);
+    }
+    loop.run();
+    return result;
+}
+
+int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
+          const std::string& scriptFile, const std::filesystem::path& folder, int width, int height,
+          const std::filesystem::path& contentDir) {
+    std::ifstream script(scriptFile);
+    if (!script) {
+        std::cerr << "carcrash: cannot read " << scriptFile << '\n';
+        return 1;
+    }
+    std::string problem;
+    auto view = app::OffscreenView::open(contentDir, width, height, problem);
+    if (!view) {
+        std::cerr << "carcrash: " << problem << '\n';
+        return 3;
+    }
+    app::ShotCommand shot(*view, folder);
+    shot.install(interpreter, session);
+    return app::runScenario(interpreter, script, scriptFile, std::cerr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +165,27 @@ int main(int argc, char** argv) {
     checkCmd->add_option("dir", checkDir, "content folder (default: --content)")
         ->check(CLI::Validator(notEmpty, "DIR", "not empty"));
     auto* demoCmd = cli.add_subcommand("demo", "play the whole road of one game and narrate it");
+    std::string size = "1280x720";
+    const auto sizeCheck = CLI::Validator(
+        [](std::string& text) {
+            return parseSize(text) ? std::string() : "expected WxH (64..8192 each), got " + text;
+        },
+        "WxH");
+    app::WindowOptions windowOptions;
+    std::string windowScript;
+    auto* windowCmd = cli.add_subcommand("window", "play the game in a window");
+    windowCmd->add_option("--size", size, "window size, WxH (default 1280x720)")->check(sizeCheck);
+    windowCmd->add_flag("--fullscreen", windowOptions.fullscreen, "fill the screen");
+    windowCmd->add_option("--script", windowScript, "play a scenario script in the window first")
+        ->check(CLI::ExistingFile);
+    std::string shotScript, shotFolder;
+    auto* shotCmd = cli.add_subcommand(
+        "shot", "play a scenario script off screen; write a PNG at each 'shot NAME'");
+    shotCmd->add_option("script", shotScript, "scenario file")
+        ->required()
+        ->check(CLI::ExistingFile);
+    shotCmd->add_option("--out", shotFolder, "folder for the pictures")->required();
+    shotCmd->add_option("--size", size, "picture size, WxH (default 1280x720)")->check(sizeCheck);
 
     try {
         cli.parse(argc, argv);
@@ -157,6 +235,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         return app::runScenario(interpreter, script, scenarioFile, std::cout, std::cerr);
+    }
+    if (windowCmd->parsed() || shotCmd->parsed()) {
+        const auto [width, height] = *parseSize(size);
+        if (shotCmd->parsed()) {
+            return shots(*session, interpreter, shotScript, shotFolder, width, height,
+                         options.contentDir);
+        }
+        windowOptions.width = width;
+        windowOptions.height = height;
+        return window(*session, interpreter, windowOptions, options.contentDir, windowScript);
     }
     if (demoCmd->parsed()) {
         std::istringstream script{std::string(app::demoScript())};

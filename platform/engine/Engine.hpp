@@ -74,6 +74,7 @@ public:
     Assets& assets() { return assets_; }
     StoredSettings& settings() { return settings_; }
     SceneManager& scenes() { return scenes_; }
+    const SceneManager& scenes() const { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
     PhysicsWorld& physics() { return physics_; }
     /// The audio sources that are playing, advanced in phase 7 of each frame.
@@ -120,7 +121,8 @@ public:
     Event<double>& fixedStep() { return fixedStep_; }
     /// Raised once at the very end of each frame, after its destroys and any scene change:
     /// the world is as the next frame will find it. For observers outside the game (the
-    /// program's narration and recordings); a handler reads the world and changes nothing.
+    /// program's narration and recordings, a window); a handler reads the world and changes
+    /// nothing.
     Event<>& frameEnded() { return frameEnded_; }
 
     /// Number of live objects (for tests and benchmarks).

@@ -4,6 +4,15 @@
 
 namespace engine {
 
+/// Two floats: a point or a size on the screen, in reference pixels.
+struct Vector2 {
+    float x = 0, y = 0;
+
+    constexpr Vector2() = default;
+    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr bool operator==(const Vector2&) const = default;
+};
+
 /// Three floats: a position, a direction or a scale, in world units.
 struct Vector3 {
     float x = 0, y = 0, z = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Colour.hpp"
 #include "platform/engine/Component.hpp"
 
 #include <cstddef>
@@ -8,13 +9,13 @@
 
 namespace engine {
 
-/// A headless particle system: particles are counted with their birth times, nothing is
-/// drawn. While emitting it gives birth to `emissionRate` particles per second, evenly
-/// spaced (the first one 1 / emissionRate seconds after `play`), and each particle lives
-/// `lifetime` seconds. It is simulated in seconds of scaled game time, in `everyFrame`.
-/// Deactivating, disabling or destroying its object clears it (no emission, no particles).
-/// At most kMaxParticles live at once: a birth that finds the system full does not happen, so
-/// its memory stays bounded whatever the rate.
+/// A headless particle system: particles are counted with their birth times; a renderer draws
+/// them from their ages and the look fields below. While emitting it gives birth to `emissionRate`
+/// particles per second, evenly spaced (the first one 1 / emissionRate seconds after `play`), and
+/// each particle lives `lifetime` seconds. It is simulated in seconds of scaled game time, in
+/// `everyFrame`. Deactivating, disabling or destroying its object clears it (no emission, no
+/// particles). At most kMaxParticles live at once: a birth that finds the system full does not
+/// happen, so its memory stays bounded whatever the rate.
 class ParticleSystem : public Component {
 public:
     std::string_view typeName() const override { return "ParticleSystem"; }
@@ -41,6 +42,12 @@ public:
     bool looping = true;
     /// Seconds of emission after `play` when not looping.
     float duration = 5;
+    /// How a renderer shows a particle: its colour at birth (it fades out over its life), its
+    /// size at birth in world units (it grows to twice that), and how fast it rises, in world
+    /// units per second.
+    Colour colour = Colour::white();
+    float size = 0.4f;
+    float speed = 1;
 
     // Operations.
 
@@ -57,6 +64,13 @@ public:
     bool isAlive() const { return emitting_ || !births_.empty(); }
     /// Particles alive now.
     std::size_t particleCount() const { return births_.size(); }
+    /// Calls `f(age, birth)` for each live particle, oldest first: its age and its birth time,
+    /// in seconds of scaled game time (the birth counted from the system's creation).
+    template <class F> void forEachParticle(F&& f) const {
+        for (const double birth : births_) {
+            f(clock_ - birth, birth);
+        }
+    }
 
 protected:
     void onEnable() override;

@@ -3,11 +3,16 @@
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/Button.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/Collider.hpp"
+#include "platform/engine/FollowCamera.hpp"
 #include "platform/engine/Image.hpp"
+#include "platform/engine/Layout.hpp"
+#include "platform/engine/Light.hpp"
 #include "platform/engine/MeshRenderer.hpp"
 #include "platform/engine/ParticleSystem.hpp"
 #include "platform/engine/Slider.hpp"
+#include "platform/engine/Text.hpp"
 #include "platform/scenedata/ComponentBuilder.hpp"
 #include "platform/scenedata/RecordKinds.hpp"
 #include "platform/scenedata/TriggerBinding.hpp"
@@ -26,7 +31,35 @@ void registerEngineComponents(Registry& registry) {
         .operation("setValue", &Slider::setValue);
     registry.add<Image>("Image").field("sprite", &Image::sprite).field("colour", &Image::colour);
     registry.add<TriggerBinding>("TriggerBinding");
-    registry.add<MeshRenderer>("MeshRenderer").field("material", &MeshRenderer::material);
+    registry.add<Layout>("Layout")
+        .field("anchor", &Layout::anchor)
+        .field("offset", &Layout::offset)
+        .field("size", &Layout::size)
+        .field("stretch", &Layout::stretch);
+    registry.add<Text>("Text")
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize, Range{1, 1000})
+        .field("colour", &Text::colour);
+    registry.add<MeshRenderer>("MeshRenderer")
+        .field("material", &MeshRenderer::material)
+        .field("shape", &MeshRenderer::shape)
+        .field("size", &MeshRenderer::size)
+        .field("centre", &MeshRenderer::centre);
+    registry.add<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView, Range{1, 179})
+        .field("nearPlane", &Camera::nearPlane, Range{0.001f, 1e6f})
+        .field("farPlane", &Camera::farPlane, Range{0.01f, 1e7f})
+        .field("background", &Camera::background);
+    registry.add<FollowCamera>("FollowCamera")
+        .field("targetTag", &FollowCamera::targetTag)
+        .field("distance", &FollowCamera::distance)
+        .field("height", &FollowCamera::height)
+        .field("lookHeight", &FollowCamera::lookHeight)
+        .field("smoothing", &FollowCamera::smoothing);
+    registry.add<Light>("Light")
+        .field("colour", &Light::colour)
+        .field("intensity", &Light::intensity, Range{0, 100})
+        .field("ambient", &Light::ambient);
     registry.add<AudioSource>("AudioSource")
         .field("clip", &AudioSource::clip)
         .field("mute", &AudioSource::mute)
@@ -48,6 +81,9 @@ void registerEngineComponents(Registry& registry) {
         .field("playOnAwake", &ParticleSystem::playOnAwake)
         .field("looping", &ParticleSystem::looping)
         .field("duration", &ParticleSystem::duration, Range{0, ParticleSystem::kMaxSeconds})
+        .field("colour", &ParticleSystem::colour)
+        .field("size", &ParticleSystem::size, Range{0, 1000})
+        .field("speed", &ParticleSystem::speed, Range{-1000, 1000})
         .operation("play", &ParticleSystem::play)
         .operation("stop", &ParticleSystem::stop);
     registry.add<Collider>("Collider")

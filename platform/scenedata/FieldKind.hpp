@@ -106,6 +106,17 @@ template <> struct FieldKind<engine::Vector3> : detail::PlainKind<engine::Vector
     }
 };
 
+template <> struct FieldKind<engine::Vector2> : detail::PlainKind<engine::Vector2> {
+    static std::string name(const Registry&) { return "Vector2"; }
+    static std::optional<engine::Vector2> read(const Node& n, ReadContext& c) {
+        return readVector2(n, c);
+    }
+    static std::string show(engine::Vector2 v) {
+        using detail::showFloat;
+        return "[" + showFloat(v.x) + ", " + showFloat(v.y) + "]";
+    }
+};
+
 template <> struct FieldKind<engine::Colour> : detail::PlainKind<engine::Colour> {
     static std::string name(const Registry&) { return "Colour"; }
     static std::optional<engine::Colour> read(const Node& n, ReadContext& c) {

@@ -81,6 +81,27 @@ std::optional<engine::Collider::Shape> readColliderShape(const Node& node, ReadC
     return std::nullopt;
 }
 
+std::optional<engine::MeshShape> readMeshShape(const Node& node, ReadContext& context) {
+    if (node.isScalar()) {
+        if (auto shape = engine::parseMeshShape(node.scalar())) {
+            return shape;
+        }
+    }
+    context.fault(node, "expected a shape: box, cylinder, sphere, plane or wheel");
+    return std::nullopt;
+}
+
+std::optional<engine::Anchor> readAnchor(const Node& node, ReadContext& context) {
+    if (node.isScalar()) {
+        if (auto anchor = engine::parseAnchor(node.scalar())) {
+            return anchor;
+        }
+    }
+    context.fault(node, "expected an anchor: top-left, top, top-right, left, centre, right, "
+                        "bottom-left, bottom or bottom-right");
+    return std::nullopt;
+}
+
 std::optional<engine::AnimatorState> readAnimatorState(const Node& node, ReadContext& context) {
     if (!checkKeys(node, context, "an animator state",
                    {"name", "length", "speed", "speedParameter", "loop"})) {

@@ -2,6 +2,8 @@
 
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Collider.hpp"
+#include "platform/engine/Layout.hpp"
+#include "platform/engine/MeshRenderer.hpp"
 #include "platform/scenedata/FieldKind.hpp"
 
 #include <map>
@@ -27,6 +29,11 @@ std::optional<std::map<std::string, bool, std::less<>>> readBoolMap(const Node& 
                                                                     ReadContext& context);
 /// "box" or "sphere".
 std::optional<engine::Collider::Shape> readColliderShape(const Node& node, ReadContext& context);
+/// A shape name: box, cylinder, sphere, plane or wheel.
+std::optional<engine::MeshShape> readMeshShape(const Node& node, ReadContext& context);
+/// An anchor name: top-left, top, top-right, left, centre, right, bottom-left, bottom,
+/// bottom-right.
+std::optional<engine::Anchor> readAnchor(const Node& node, ReadContext& context);
 
 template <> struct FieldKind<engine::Collider::Shape> : detail::PlainKind<engine::Collider::Shape> {
     static std::string name(const Registry&) { return "collider shape (box or sphere)"; }
@@ -36,6 +43,20 @@ template <> struct FieldKind<engine::Collider::Shape> : detail::PlainKind<engine
     static std::string show(engine::Collider::Shape s) {
         return s == engine::Collider::Shape::Sphere ? "sphere" : "box";
     }
+};
+
+template <> struct FieldKind<engine::MeshShape> : detail::PlainKind<engine::MeshShape> {
+    static std::string name(const Registry&) {
+        return "shape (box, cylinder, sphere, plane or wheel)";
+    }
+    static std::optional<Data> read(const Node& n, ReadContext& c) { return readMeshShape(n, c); }
+    static std::string show(engine::MeshShape s) { return std::string(engine::meshShapeName(s)); }
+};
+
+template <> struct FieldKind<engine::Anchor> : detail::PlainKind<engine::Anchor> {
+    static std::string name(const Registry&) { return "anchor"; }
+    static std::optional<Data> read(const Node& n, ReadContext& c) { return readAnchor(n, c); }
+    static std::string show(engine::Anchor a) { return std::string(engine::anchorName(a)); }
 };
 
 template <> struct FieldKind<engine::AnimatorState> : detail::PlainKind<engine::AnimatorState> {

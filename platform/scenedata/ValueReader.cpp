@@ -155,20 +155,33 @@ std::optional<std::string> readName(const Node& node, ReadContext& context, std:
     return std::nullopt;
 }
 
-std::optional<engine::Vector3> readVector3(const Node& node, ReadContext& context) {
+namespace {
+template <std::size_t N>
+std::optional<std::array<float, N>> readNumbers(const Node& node, ReadContext& context) {
     const auto items = node.items();
-    std::array<float, 3> v{};
-    bool ok = items.size() == 3;
-    for (std::size_t i = 0; ok && i < 3; ++i) {
+    std::array<float, N> v{};
+    bool ok = items.size() == N;
+    for (std::size_t i = 0; ok && i < N; ++i) {
         const auto value = floatOf(items[i]);
         ok = value && std::isfinite(*value);
         v[i] = value.value_or(0);
     }
     if (!ok) {
-        context.fault(node, "expected a list of 3 finite numbers");
+        context.fault(node, "expected a list of " + std::to_string(N) + " finite numbers");
         return std::nullopt;
     }
-    return engine::Vector3{v[0], v[1], v[2]};
+    return v;
+}
+} // namespace
+
+std::optional<engine::Vector3> readVector3(const Node& node, ReadContext& context) {
+    const auto v = readNumbers<3>(node, context);
+    return v ? std::optional(engine::Vector3{(*v)[0], (*v)[1], (*v)[2]}) : std::nullopt;
+}
+
+std::optional<engine::Vector2> readVector2(const Node& node, ReadContext& context) {
+    const auto v = readNumbers<2>(node, context);
+    return v ? std::optional(engine::Vector2{(*v)[0], (*v)[1]}) : std::nullopt;
 }
 
 std::optional<engine::Colour> readColour(const Node& node, ReadContext& context) {

@@ -48,6 +48,8 @@ std::optional<std::string> readName(const Node& node, ReadContext& context, std:
 std::optional<double> numberOf(const Node& node);
 /// A list of 3 finite numbers.
 std::optional<engine::Vector3> readVector3(const Node& node, ReadContext& context);
+/// `[x, y]`, finite numbers.
+std::optional<engine::Vector2> readVector2(const Node& node, ReadContext& context);
 /// An HTML colour code (see engine::parseHtmlColour) or a list of 3 or 4 numbers in 0..1.
 std::optional<engine::Colour> readColour(const Node& node, ReadContext& context);
 /// A layer number 0..31 or a layer name of the content.

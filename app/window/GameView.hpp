@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/render/SceneRenderer.hpp"
+#include "platform/render/ScreenRenderer.hpp"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// The small display over the game that a player wants.
+struct Hud {
+    /// Frames per second to show; below 0 shows none.
+    double framesPerSecond = -1;
+};
+
+/// What the player did in one drawn frame, for the caller to carry out through the program's
+/// commands.
+struct ViewInput {
+    std::vector<render::ScreenAction> actions;
+    /// The close button of the ad on screen was clicked.
+    bool closeAd = false;
+};
+
+/// Draws what the player sees of a game into the bound framebuffer of the current OpenGL
+/// context: the active scene in 3D, its screens, the HUD (the speed of the player's car, the
+/// time scale when it is not 1, the track playing) and, while the ads SDK shows an ad, the ad's
+/// own screen over all of it, which takes every click. Reads the engine, never changes it.
+class GameView {
+public:
+    /// Pictures come from `<contentDir>/pictures`.
+    explicit GameView(const std::filesystem::path& contentDir);
+
+    void setPointer(float x, float y, bool down) { screens_.setPointer(x, y, down); }
+    ViewInput draw(const engine::Engine& engine, int width, int height, float deltaSeconds,
+                   const Hud& hud);
+    /// Where the close button of the ad's screen lies on a window of that size.
+    static render::ScreenRect adCloseButton(int width, int height);
+    /// What the last `draw` drew of the scene.
+    const render::RenderStats& stats() const { return stats_; }
+    /// "file: what is wrong" for the pictures that could not be read.
+    const std::map<std::string, std::string, std::less<>>& pictureProblems() {
+        return screens_.pictures().problems();
+    }
+
+private:
+    void drawHud(const engine::Engine& engine, const Hud& hud);
+    bool drawAd();
+
+    render::SceneRenderer scene_;
+    render::ScreenRenderer screens_;
+    render::RenderStats stats_;
+};
+
+} // namespace app

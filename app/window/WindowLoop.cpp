@@ -1,0 +1,193 @@
+#include "app/window/WindowLoop.hpp"
+
+#include "app/ScenarioRunner.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/vehicle/CarController.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <epoxy/gl.h>
+#include <ostream>
+
+namespace app {
+
+namespace {
+
+std::optional<engine::Key> keyOf(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) {
+        return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (code - SDLK_a));
+    }
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        return static_cast<engine::Key>(static_cast<int>(engine::Key::Digit0) + (code - SDLK_0));
+    }
+    switch (code) {
+    case SDLK_SPACE:
+        return engine::Key::Space;
+    case SDLK_RETURN:
+        return engine::Key::Enter;
+    case SDLK_UP:
+        return engine::Key::Up;
+    case SDLK_DOWN:
+        return engine::Key::Down;
+    case SDLK_LEFT:
+        return engine::Key::Left;
+    case SDLK_RIGHT:
+        return engine::Key::Right;
+    case SDLK_LSHIFT:
+        return engine::Key::LeftShift;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string quoted(const std::string& word) {
+    std::string out = "\"";
+    for (const char c : word) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+WindowLoop::WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
+                       const std::filesystem::path& contentDir, std::ostream& err)
+    : window_(window), session_(session), interpreter_(interpreter), err_(err), view_(contentDir) {}
+
+int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
+    engine::Engine& engine = session_.engine();
+    const int id = engine.frameEnded().add([this] {
+        if (!closing_) {
+            pollEvents();
+            drawFrame(session_.engine().time().realStep(), false);
+        }
+    });
+    const int result = runScenario(interpreter_, script, fileName, err_);
+    engine.frameEnded().remove(id);
+    return result;
+}
+
+void WindowLoop::run() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!closing_) {
+        pollEvents();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds = std::clamp(static_cast<double>(now - last) / ticks, 0.001, 0.1);
+        last = now;
+        engine::Engine& engine = session_.engine();
+        drive();
+        engine.time().setRealStep(seconds);
+        engine.step();
+        // Per-frame work of outputs that follow the engine (sound) goes here, after the frame.
+        drawFrame(seconds, true);
+    }
+}
+
+void WindowLoop::pollEvents() {
+    engine::Input& input = session_.engine().input();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+            closing_ = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = event.type == SDL_KEYDOWN;
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                closing_ = closing_ || down;
+            } else if (event.key.keysym.sym == SDLK_F3) {
+                showFps_ = showFps_ != (down && event.key.repeat == 0);
+            } else if (const auto key = keyOf(event.key.keysym.sym); key && event.key.repeat == 0) {
+                down ? input.press(*key) : input.release(*key);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int windowWidth = 0, windowHeight = 0;
+            SDL_GetWindowSize(window_.sdl(), &windowWidth, &windowHeight);
+            const float sx =
+                windowWidth > 0 ? static_cast<float>(window_.width()) / windowWidth : 1;
+            const float sy =
+                windowHeight > 0 ? static_cast<float>(window_.height()) / windowHeight : 1;
+            if (event.type == SDL_MOUSEMOTION) {
+                pointerX_ = static_cast<float>(event.motion.x) * sx;
+                pointerY_ = static_cast<float>(event.motion.y) * sy;
+            } else if (event.button.button == SDL_BUTTON_LEFT) {
+                pointerX_ = static_cast<float>(event.button.x) * sx;
+                pointerY_ = static_cast<float>(event.button.y) * sy;
+                pointerDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void WindowLoop::drive() {
+    engine::Engine& engine = session_.engine();
+    if (engine.scenes().activeScene().name() == "menu") {
+        return; // the car on display stays on its stand
+    }
+    engine::GameObject* player = engine.findWithTag("Player");
+    auto* car =
+        player != nullptr ? player->getComponentInChildren<vehicle::CarController>() : nullptr;
+    if (car == nullptr) {
+        return;
+    }
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const auto held = [keys](SDL_Scancode a, SDL_Scancode b) {
+        return keys[a] != 0 || keys[b] != 0 ? 1.0f : 0.0f;
+    };
+    const float throttle =
+        held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
+    const float steer =
+        held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
+    car->setInput(throttle, steer);
+}
+
+void WindowLoop::drawFrame(double seconds, bool takeInput) {
+    fps_ = fps_ <= 0 ? 1.0 / seconds : fps_ * 0.95 + (1.0 / seconds) * 0.05;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    view_.setPointer(pointerX_, pointerY_, pointerDown_);
+    const ViewInput input = view_.draw(session_.engine(), window_.width(), window_.height(),
+                                       static_cast<float>(seconds), Hud{showFps_ ? fps_ : -1.0});
+    window_.swap();
+    if (takeInput) {
+        carryOut(input);
+    }
+}
+
+void WindowLoop::carryOut(const ViewInput& input) {
+    std::vector<std::string> commands;
+    if (input.closeAd) {
+        commands.emplace_back("skip-ad");
+    }
+    for (const render::ScreenAction& a : input.actions) {
+        if (a.kind == render::ScreenAction::Kind::Click) {
+            commands.push_back("click " + quoted(a.path));
+        } else {
+            char value[32];
+            std::snprintf(value, sizeof value, "%.4f", a.value);
+            commands.push_back("slide " + quoted(a.path) + " " + value);
+        }
+    }
+    for (const std::string& command : commands) {
+        const CommandResult r = interpreter_.execute(command);
+        if (r.status != CommandResult::Status::Ok) {
+            err_ << "carcrash: " << command << ": " << r.message << '\n';
+        }
+    }
+}
+
+} // namespace app

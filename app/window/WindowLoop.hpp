@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/CommandInterpreter.hpp"
+#include "app/window/GameView.hpp"
+#include "app/window/GlWindow.hpp"
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+namespace app {
+
+/// `carcrash window`: one engine frame per displayed frame, with the frame's real time as its
+/// step (clamped to 1 ms .. 100 ms). The mouse (or touch) clicks buttons and drags sliders
+/// through the program's `click` and `slide` commands, and closes the ad on screen through
+/// `skip-ad`; while an ad shows, nothing else takes a click. The keyboard reaches the engine's
+/// key input, and in a level the arrows and W/A/S/D drive the player's car. F3 shows the frames
+/// per second; Esc or closing the window ends the loop.
+class WindowLoop {
+public:
+    WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
+               const std::filesystem::path& contentDir, std::ostream& err);
+
+    /// Plays a scenario script while showing each of its frames (clicks and keys wait until it
+    /// has ended); 0 when it ran through, 1 after printing where it stopped.
+    int watchScript(std::istream& script, const std::string& fileName);
+    /// Runs until the player closes the window.
+    void run();
+
+private:
+    void pollEvents();
+    void drive();
+    void drawFrame(double seconds, bool takeInput);
+    void carryOut(const ViewInput& input);
+
+    GlWindow& window_;
+    GameSession& session_;
+    CommandInterpreter& interpreter_;
+    std::ostream& err_;
+    GameView view_;
+    bool closing_ = false;
+    bool showFps_ = false;
+    double fps_ = 0;
+    float pointerX_ = 0, pointerY_ = 0;
+    bool pointerDown_ = false;
+};
+
+} // namespace app

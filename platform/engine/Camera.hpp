@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/engine/Colour.hpp"
+#include "platform/engine/Component.hpp"
+
+namespace engine {
+
+/// A perspective view from its object: it looks along the object's forward (+Z) with the
+/// object's up (+Y) up. A renderer draws the active scene from its first active camera, over
+/// the camera's background colour (the sky).
+class Camera : public Component {
+public:
+    std::string_view typeName() const override { return "Camera"; }
+
+    /// Vertical field of view, in degrees.
+    float fieldOfView = 60;
+    /// Distances of the near and far clipping planes, in world units.
+    float nearPlane = 0.3f;
+    float farPlane = 1000;
+    /// What shows where nothing is drawn.
+    Colour background{0.53f, 0.72f, 0.90f, 1};
+};
+
+} // namespace engine

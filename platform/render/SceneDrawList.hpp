@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/engine/Colour.hpp"
+#include "platform/engine/Math.hpp"
+#include "platform/engine/MeshRenderer.hpp"
+
+#include <cstddef>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace engine {
+class Engine;
+class Material;
+} // namespace engine
+
+namespace render {
+
+/// Every object of one shape and one material: drawn together, in one call.
+struct ShapeBatch {
+    engine::MeshShape shape = engine::MeshShape::Box;
+    const engine::Material* material = nullptr;
+    engine::Colour colour;
+    /// Local shape to world, one per object.
+    std::vector<glm::mat4> models;
+};
+
+/// One live particle as a renderer shows it: a square facing the camera.
+struct ParticleQuad {
+    glm::vec3 centre{};
+    float size = 0;
+    glm::vec4 colour{};
+};
+
+/// The view: the camera's place, orientation and lens.
+struct CameraView {
+    glm::vec3 position{0, 1, -10};
+    glm::mat4 rotation{1.0f}; ///< the camera's world rotation
+    float fieldOfView = 60;
+    float nearPlane = 0.3f;
+    float farPlane = 1000;
+    engine::Colour background{0.53f, 0.72f, 0.90f, 1};
+    /// World to view, with +Z forward, +Y up and +X to the right.
+    glm::mat4 view() const;
+    /// View to clip space for a picture of that aspect (width / height).
+    glm::mat4 projection(float aspect) const;
+};
+
+struct DirectionalLight {
+    glm::vec3 direction = glm::normalize(glm::vec3{-0.3f, -1.0f, 0.5f}); ///< where it shines
+    glm::vec3 colour{1, 1, 1};
+    glm::vec3 ambient{0.35f, 0.35f, 0.4f};
+};
+
+/// What the active scene of an engine shows, read after a frame without changing anything:
+/// the shapes of its MeshRenderers grouped by shape and material, the live particles, the
+/// first active Camera and Light. Objects switched off (in the hierarchy), destroyed objects
+/// and disabled components show nothing; a MeshRenderer without a material shows nothing.
+struct SceneDrawList {
+    std::vector<ShapeBatch> opaque;
+    /// Batches whose material colour is see-through (alpha below 1), drawn after the rest.
+    std::vector<ShapeBatch> transparent;
+    std::vector<ParticleQuad> particles;
+    CameraView camera;
+    DirectionalLight light;
+    bool hasCamera = false;
+
+    /// Reads `engine`'s active scene.
+    static SceneDrawList read(const engine::Engine& engine);
+    /// Shapes drawn, over all batches.
+    std::size_t shapeCount() const;
+};
+
+} // namespace render

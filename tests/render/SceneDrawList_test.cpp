@@ -1,0 +1,128 @@
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/MeshRenderer.hpp"
+#include "platform/engine/ParticleSystem.hpp"
+#include "platform/render/SceneDrawList.hpp"
+#include "support/Frames.hpp"
+
+#include <glm/gtc/matrix_access.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::MeshShape;
+
+struct Scene : testing::Test {
+    engine::Engine e{testing_support::quarterSecondFrames()};
+    std::shared_ptr<engine::Material> paint = e.assets().addMaterial("Paint", {1, 0, 0, 1});
+    std::shared_ptr<engine::Material> glass =
+        e.assets().addMaterial("Glass", {0.5f, 0.7f, 1, 0.4f});
+
+    engine::MeshRenderer& shape(engine::GameObject& o, std::shared_ptr<engine::Material> m,
+                                MeshShape s = MeshShape::Box) {
+        auto& r = o.addComponent<engine::MeshRenderer>();
+        r.material = std::move(m);
+        r.shape = s;
+        return r;
+    }
+};
+
+TEST_F(Scene, ObjectsOfOneShapeAndMaterialShareOneBatchWhateverTheirNumber) {
+    for (int i = 0; i < 50; ++i) {
+        shape(e.createObject("car"), paint);
+        shape(e.createObject("wheel"), paint, MeshShape::Wheel);
+    }
+    shape(e.createObject("window"), glass);
+    const auto list = render::SceneDrawList::read(e);
+    ASSERT_EQ(list.opaque.size(), 2u);
+    EXPECT_EQ(list.opaque[0].models.size(), 50u);
+    EXPECT_EQ(list.opaque[1].models.size(), 50u);
+    ASSERT_EQ(list.transparent.size(), 1u) << "a see-through material is drawn after the rest";
+    EXPECT_EQ(list.shapeCount(), 101u);
+}
+
+TEST_F(Scene, SwitchedOffObjectsTheirChildrenAndDisabledRenderersShowNothing) {
+    engine::GameObject& off = e.createObject("off");
+    shape(off, paint);
+    shape(off.createChild("child"), paint);
+    off.setActive(false);
+    shape(e.createObject("disabled"), paint).setEnabled(false);
+    engine::GameObject& gone = e.createObject("gone");
+    shape(gone, paint);
+    gone.destroy();
+    shape(e.createObject("bare"), nullptr);
+    EXPECT_EQ(render::SceneDrawList::read(e).shapeCount(), 0u);
+}
+
+TEST_F(Scene, AShapeIsPlacedByItsObjectsWorldTransformScaleIncluded) {
+    engine::GameObject& car = e.createObject("car");
+    car.setLocalPosition({10, 0, 0});
+    car.setLocalScale({2, 2, 2});
+    engine::GameObject& airbag = car.createChild("airbag");
+    airbag.setLocalPosition({0, 1, 0});
+    airbag.setLocalScale({0.5f, 0.5f, 0.5f});
+    auto& r = shape(airbag, paint, MeshShape::Sphere);
+    r.size = {1, 2, 3};
+    r.centre = {0, 1, 0};
+    const glm::mat4 m = render::SceneDrawList::read(e).opaque.at(0).models.at(0);
+    // centre (0, 1, 0) in the airbag's space lies at 10, 2 + 1, 0 in the world.
+    const glm::vec4 origin = m * glm::vec4(0, 0, 0, 1);
+    EXPECT_NEAR(origin.x, 10, 1e-5);
+    EXPECT_NEAR(origin.y, 3, 1e-5);
+    EXPECT_NEAR(glm::length(glm::vec3(glm::column(m, 0))), 1, 1e-5); // 2 x 0.5 x size 1
+    EXPECT_NEAR(glm::length(glm::vec3(glm::column(m, 2))), 3, 1e-5);
+
+    airbag.setLocalScale({0, 0, 0}); // a deflated airbag
+    const glm::mat4 flat = render::SceneDrawList::read(e).opaque.at(0).models.at(0);
+    EXPECT_EQ(glm::length(glm::vec3(glm::column(flat, 1))), 0);
+}
+
+TEST_F(Scene, ASharedMaterialsNewColourShowsOnEveryBodyAtOnce) {
+    shape(e.createObject("a"), paint);
+    shape(e.createObject("b"), paint);
+    paint->setColour({0, 0, 1, 1});
+    const auto list = render::SceneDrawList::read(e);
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.opaque[0].colour, (engine::Colour{0, 0, 1, 1}));
+    EXPECT_EQ(list.opaque[0].models.size(), 2u);
+}
+
+TEST_F(Scene, LiveParticlesBecomeQuadsThatRiseAndFadeAndStoppedOnesLiveOut) {
+    engine::GameObject& fire = e.createObject("fire");
+    fire.setLocalPosition({0, 1, 0});
+    auto& system = fire.addComponent<engine::ParticleSystem>();
+    system.emissionRate = 4;
+    system.lifetime = 1;
+    EXPECT_TRUE(render::SceneDrawList::read(e).particles.empty());
+    e.run(2);
+    auto list = render::SceneDrawList::read(e);
+    ASSERT_EQ(list.particles.size(), system.particleCount());
+    ASSERT_GE(list.particles.size(), 2u);
+    const auto& oldest = list.particles.front();
+    const auto& youngest = list.particles.back();
+    EXPECT_GT(oldest.centre.y, youngest.centre.y);
+    EXPECT_LT(oldest.colour.a, youngest.colour.a);
+    system.stop();
+    e.run(8);
+    EXPECT_TRUE(render::SceneDrawList::read(e).particles.empty());
+}
+
+TEST_F(Scene, TheFirstActiveCameraGivesTheView) {
+    engine::GameObject& off = e.createObject("off");
+    off.addComponent<engine::Camera>().fieldOfView = 10;
+    off.setActive(false);
+    engine::GameObject& eye = e.createObject("eye");
+    eye.setLocalPosition({0, 2, -5});
+    eye.addComponent<engine::Camera>().fieldOfView = 45;
+    const auto list = render::SceneDrawList::read(e);
+    ASSERT_TRUE(list.hasCamera);
+    EXPECT_EQ(list.camera.fieldOfView, 45);
+    // A point ahead of the camera lies on +Z of the view; one to the right on +X.
+    const glm::vec4 ahead = list.camera.view() * glm::vec4(0, 2, 5, 1);
+    const glm::vec4 right = list.camera.view() * glm::vec4(1, 2, -5, 1);
+    EXPECT_NEAR(ahead.z, 10, 1e-5);
+    EXPECT_NEAR(right.x, 1, 1e-5);
+}
+
+} // namespace
