@@ -93,7 +93,7 @@ int window(app::GameSession& session, app::CommandInterpreter& interpreter,
         std::cerr << "carcrash: " << problem << '\n';
         return 3;
     }
-    app::WindowLoop loop(*window, session, interpreter, contentDir, std::cerr);
+    app::WindowLoop loop(*window, session, interpreter, contentDir, std::cout, std::cerr);
     int result = 0;
     if (!scriptFile.empty()) {
         std::ifstream script(scriptFile);
@@ -123,7 +123,7 @@ int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
     }
     app::ShotCommand shot(*view, folder);
     shot.install(interpreter, session);
-    return app::runScenario(interpreter, script, scriptFile, std::cerr);
+    return app::runScenario(interpreter, script, scriptFile, std::cout, std::cerr);
 }
 
 } // namespace

@@ -56,8 +56,10 @@ std::string quoted(const std::string& word) {
 } // namespace
 
 WindowLoop::WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
-                       const std::filesystem::path& contentDir, std::ostream& err)
-    : window_(window), session_(session), interpreter_(interpreter), err_(err), view_(contentDir) {}
+                       const std::filesystem::path& contentDir, std::ostream& out,
+                       std::ostream& err)
+    : window_(window), session_(session), interpreter_(interpreter), out_(out), err_(err),
+      view_(contentDir) {}
 
 int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
     engine::Engine& engine = session_.engine();
@@ -67,7 +69,7 @@ int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
             drawFrame(session_.engine().time().realStep(), false);
         }
     });
-    const int result = runScenario(interpreter_, script, fileName, err_);
+    const int result = runScenario(interpreter_, script, fileName, out_, err_);
     engine.frameEnded().remove(id);
     return result;
 }

@@ -228,8 +228,12 @@ TEST(CommandInterpreter, TreeAndGetShowTheSceneAsItIs) {
     Session s;
     ASSERT_EQ(s.run("tree Canvas").status, Status::Ok);
     const std::string tree = s.take();
-    EXPECT_EQ(tree.rfind("Canvas\n  NextCar: Image, Button\n", 0), 0u) << tree;
-    EXPECT_NE(tree.find("\n  ColourPanel (inactive)\n    Red: Image, Button\n"), std::string::npos)
+    EXPECT_EQ(
+        tree.rfind("Canvas\n  Title: Layout, Text\n  NextCar: Image, Button, Layout, Text\n", 0),
+        0u)
+        << tree;
+    EXPECT_NE(tree.find("\n  ColourPanel (inactive): Layout\n    Red: Image, Button, Layout\n"),
+              std::string::npos)
         << tree;
     ASSERT_EQ(s.run("tree").status, Status::Ok);
     EXPECT_NE(s.take().find("\nCanvas\n"), std::string::npos);
