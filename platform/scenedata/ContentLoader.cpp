@@ -341,6 +341,7 @@ private:
             for (const auto& e : entries) {
                 ObjectFileReader reader(registry_, *content_, context.file(), faults_);
                 scene.roots = reader.readScene(e.value);
+                scene.objects = reader.objectCount();
             }
         }
     }

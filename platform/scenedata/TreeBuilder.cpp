@@ -6,7 +6,7 @@ namespace scenedata {
 
 void TreeBuilder::build(const ObjectData& data, engine::GameObject& target,
                         const std::string& path) {
-    objects_[path] = &target;
+    objects_.emplace(path, &target);
     if (data.placed) {
         data.placed->build(target);
     }
@@ -53,7 +53,7 @@ void TreeBuilder::link() {
 }
 
 engine::GameObject* TreeBuilder::object(std::string_view path) const {
-    const auto it = objects_.find(path);
+    const auto it = objects_.find(std::string(path));
     return it == objects_.end() ? nullptr : it->second;
 }
 

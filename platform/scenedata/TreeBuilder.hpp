@@ -3,9 +3,9 @@
 #include "platform/scenedata/Linker.hpp"
 #include "platform/scenedata/ObjectData.hpp"
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -22,6 +22,8 @@ class TreeBuilder : public Linker {
 public:
     explicit TreeBuilder(engine::Engine& engine) : engine_(engine) {}
 
+    /// Makes room for this many objects in all, so that building them reallocates nothing.
+    void reserve(std::size_t objects) { objects_.reserve(objects); }
     /// Fills `target`, a fresh object, from `data`; `path` is `data`'s path in its file.
     void build(const ObjectData& data, engine::GameObject& target, const std::string& path);
     /// Sets the fields of every component built so far, in build order.
@@ -37,7 +39,7 @@ private:
     };
 
     engine::Engine& engine_;
-    std::map<std::string, engine::GameObject*, std::less<>> objects_;
+    std::unordered_map<std::string, engine::GameObject*> objects_;
     std::vector<Pending> pending_;
 };
 
