@@ -375,3 +375,45 @@ TEST(Registry, DescribesEachFieldWithItsKindDefaultAndPresence) {
     EXPECT_EQ(registry.find("Slider")->field("onValueChanged")->kind, "event with a float");
     EXPECT_EQ(registry.find("Nope"), nullptr);
 }
+
+TEST_F(SceneLoad, ScalarsAreReadAsYamlWritesThem) {
+    Gadget& g = gadget("Spare");
+    const auto type = registry.find("Gadget");
+    const struct {
+        const char* field;
+        const char* text;
+        const char* shown; ///< null: the text is refused
+    } cases[] = {
+        {"count", "0x1F", "31"},
+        {"count", "0o17", "15"},
+        {"count", "017", "17"},
+        {"count", "+7", "7"},
+        {"count", "-2147483648", "-2147483648"},
+        {"count", "2147483648", nullptr},
+        {"count", "1.5", nullptr},
+        {"count", "--1", nullptr},
+        {"speed", "1e3", "1000"},
+        {"speed", "-.5", "-0.5"},
+        {"speed", "\"2\"", "2"},
+        {"speed", "inf", nullptr},
+        {"speed", "1e", nullptr},
+        {"speed", "1e39", nullptr},
+        {"armed", "Yes", "true"},
+        {"armed", "off", "false"},
+        {"armed", "maybe", nullptr},
+        {"label", "\"~\"", "\"~\""},
+        {"label", "'a: b'", "\"a: b\""},
+        {"label", "~", nullptr},
+        {"label", "[a]", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + ": " + c.text);
+        const auto faults = registry.setField(g, c.field, c.text);
+        if (c.shown == nullptr) {
+            EXPECT_EQ(faults.size(), 1u);
+        } else {
+            EXPECT_TRUE(faults.empty()) << faults.at(0).message;
+            EXPECT_EQ(type->field(c.field)->show(g), c.shown);
+        }
+    }
+}
