@@ -34,6 +34,7 @@ void registerGarage(scenedata::Registry& registry) {
     registry.add<CarSelector>("CarSelector")
         .field("carPrefabs", &CarSelector::carPrefabs)
         .field("carDisplayTransform", &CarSelector::carDisplayTransform, scenedata::Required)
+        .placesAtStart("carPrefabs")
         .operation("NextCar", &CarSelector::NextCar)
         .operation("PreviousCar", &CarSelector::PreviousCar);
     registry.add<AutoRotateCamera>("AutoRotateCamera")
@@ -68,14 +69,17 @@ void registerLevels(scenedata::Registry& registry) {
         .field("imageList", &ResimdegistirSC::imageList);
     registry.add<CarSpawner>("CarSpawner")
         .field("carPrefabs", &CarSpawner::carPrefabs)
-        .field("spawnPoint", &CarSpawner::spawnPoint, scenedata::Required);
+        .field("spawnPoint", &CarSpawner::spawnPoint, scenedata::Required)
+        .placesAtStart("carPrefabs");
     registry.add<RandomSpawnerSC>("RandomSpawnerSC")
         .field("objectsToSpawn", &RandomSpawnerSC::objectsToSpawn)
         .field("numberOfObjectsToSpawn", &RandomSpawnerSC::numberOfObjectsToSpawn)
-        .field("spawnPoints", &RandomSpawnerSC::spawnPoints);
+        .field("spawnPoints", &RandomSpawnerSC::spawnPoints)
+        .placesAtStart("objectsToSpawn");
     registry.add<OptimizedRandomSpawner>("OptimizedRandomSpawner")
         .field("prefabs", &OptimizedRandomSpawner::prefabs)
-        .field("spawnPoints", &OptimizedRandomSpawner::spawnPoints);
+        .field("spawnPoints", &OptimizedRandomSpawner::spawnPoints)
+        .placesAtStart("prefabs");
 }
 
 void registerCrash(scenedata::Registry& registry) {

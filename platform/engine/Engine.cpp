@@ -58,10 +58,26 @@ GameObject& Engine::createObject(std::string name) {
 GameObject& Engine::instantiate(const ObjectTemplate& templ, Vector3 position,
                                 Quaternion rotation) {
     auto root = std::make_shared<GameObject>(*this, templ.name());
+    if (instantiationStopped_ || instantiationDepth_ >= kMaxInstantiationDepth) {
+        if (!instantiationStopped_) {
+            log_.error("Instantiating template '" + templ.name() + "' nested deeper than " +
+                       std::to_string(kMaxInstantiationDepth) +
+                       " instantiations (a template that places itself?); stopped");
+        }
+        instantiationStopped_ = true;
+        GameObject& empty = adoptRoot(std::move(root));
+        destroy(empty);
+        return empty;
+    }
+    ++instantiationDepth_;
     templ.build(*root);
     root->setLocalPosition(position);
     root->setLocalRotation(rotation);
-    return adoptRoot(std::move(root));
+    GameObject& made = adoptRoot(std::move(root));
+    if (--instantiationDepth_ == 0) {
+        instantiationStopped_ = false;
+    }
+    return made;
 }
 
 GameObject& Engine::adoptRoot(std::shared_ptr<GameObject> root) {

@@ -89,7 +89,12 @@ public:
     GameObject& createObject(std::string name);
     /// Makes an instance of `templ` at a world position and rotation, as a root object of the
     /// active scene. Its components' `onCreation` and `onEnable` run before this returns.
+    /// Instantiations nested (from those hooks) deeper than kMaxInstantiationDepth are a
+    /// fault of the content, a template that places itself: one error is logged, and it and
+    /// every further instantiation until the outermost one returns give an empty object that
+    /// is destroyed at once.
     GameObject& instantiate(const ObjectTemplate& templ, Vector3 position, Quaternion rotation);
+    static constexpr int kMaxInstantiationDepth = 32;
     /// Destroys the object: absent at once (references test false, tag lookups skip it), torn
     /// down at the end of the frame.
     void destroy(GameObject& object);
@@ -191,7 +196,9 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
     std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
     std::size_t objectCount_ = 0;
-    SceneManager scenes_; // last: its scene's objects go before everything they use
+    int instantiationDepth_ = 0;
+    bool instantiationStopped_ = false; // until the outermost instantiation returns
+    SceneManager scenes_;               // last: its scene's objects go before everything they use
 };
 
 } // namespace engine

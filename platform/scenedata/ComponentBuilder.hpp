@@ -78,6 +78,13 @@ public:
         return *this;
     }
 
+    /// Marks the template field `name`, described before, as one whose templates the component
+    /// instantiates when it is created or at its first frame (see FieldInfo::placesAtStart).
+    ComponentBuilder& placesAtStart(std::string_view name) {
+        type_.markPlacesAtStart(name);
+        return *this;
+    }
+
     /// An event without a value (a button's click). Its bindings are added to the event.
     template <class C>
     requires std::is_base_of_v<C, T> ComponentBuilder& event(std::string name,

@@ -46,6 +46,13 @@ void ComponentType::addField(FieldInfo field) {
     fields_.push_back(std::move(field));
 }
 
+void ComponentType::markPlacesAtStart(std::string_view name) {
+    const auto it = std::find_if(fields_.begin(), fields_.end(),
+                                 [name](const FieldInfo& f) { return f.name == name; });
+    assert(it != fields_.end() && "a field is described before it is marked");
+    it->placesAtStart = true;
+}
+
 void ComponentType::addOperation(OperationInfo operation) {
     assert(this->operation(operation.name) == nullptr && "an operation is described once");
     operations_.push_back(std::move(operation));

@@ -36,9 +36,13 @@ struct OperationInfo {
 /// A configured field of a component class, or an event of it that scene data binds.
 struct FieldInfo {
     std::string name;
-    std::string kind;        ///< as files and messages name it: "float", "list of sprites"
-    bool required = false;   ///< a file must give it, and a reference in it must lead somewhere
-    bool event = false;      ///< an event: its bindings are added, it is not a value to edit
+    std::string kind;      ///< as files and messages name it: "float", "list of sprites"
+    bool required = false; ///< a file must give it, and a reference in it must lead somewhere
+    bool event = false;    ///< an event: its bindings are added, it is not a value to edit
+    /// A template field whose templates the component instantiates when it is created or at
+    /// its first frame (a spawner's list): the content check refuses a template that reaches
+    /// itself through such fields.
+    bool placesAtStart = false;
     std::string defaultText; ///< the class's own default, as a file would write it
     /// Reads and checks a value; an empty result when it has a fault, which it has reported.
     std::function<std::any(const Node&, ReadContext&)> read;
@@ -71,6 +75,8 @@ public:
     const OperationInfo* operation(std::string_view name) const;
 
     void addField(FieldInfo field);
+    /// Marks a described field as one that places its templates at start (FieldInfo).
+    void markPlacesAtStart(std::string_view field);
     void addOperation(OperationInfo operation);
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/scenedata/ObjectFileReader.hpp"
 #include "platform/scenedata/ReadContext.hpp"
 #include "platform/scenedata/Scope.hpp"
+#include "platform/scenedata/TemplateCycles.hpp"
 #include "platform/scenedata/TreeBuilder.hpp"
 #include "platform/scenedata/ValueReader.hpp"
 
@@ -282,12 +283,16 @@ private:
                 }
             }
         }
+        std::vector<TemplateSite> sites;
         for (auto& t : pending) {
             ObjectFileReader reader(registry_, *content_, t.file, faults_);
             if (auto root = reader.readTemplate(t.entry)) {
                 *t.root = std::move(*root);
             }
+            sites.push_back({std::string(t.entry.find("name")->scalar()), t.file,
+                             t.entry.find("name")->mark(), t.root.get()});
         }
+        checkTemplateCycles(sites, faults_);
     }
 
     void declareTemplate(const Node& entry, ReadContext& context,

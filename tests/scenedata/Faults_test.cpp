@@ -112,6 +112,14 @@ const FaultCase kCases[] = {
     {"template placing a template", "templates/cars.yaml",
      "templates:\n  - name: Car\n    template: Car\n", 3, 5,
      "a template cannot place another template"},
+    {"template placing itself", "templates/cars.yaml",
+     "templates:\n  - name: Car\n    components: [{Gadget: {car: Car}}]\n", 2, 11,
+     "template 'Car' places itself: Car -> Car (through Gadget.car)"},
+    {"templates placing each other", "templates/cars.yaml",
+     "templates:\n  - name: Car\n    children:\n      - name: Spawner\n        components: "
+     "[{Gadget: {car: Truck, cars: [Car]}}]\n  - name: Truck\n    components: [{Gadget: {car: "
+     "Car}}]\n",
+     2, 11, "template 'Car' places itself: Car -> Truck -> Car (through Gadget.car, Gadget.car)"},
     {"scene without a file", "build.yaml", "scenes: [menu, level9]\n", 1, 16,
      "scene 'level9' has no file scenes/level9.yaml"},
     {"a build list without scenes", "build.yaml", "scenes: []\n", 1, 9,

@@ -90,6 +90,7 @@ inline void registerTestComponents(scenedata::Registry& registry) {
         .field("clips", &Gadget::clips)
         .field("material", &Gadget::material)
         .field("weights", &Gadget::weights)
+        .placesAtStart("car")
         .operation("Fire", &Gadget::Fire)
         .operation("Say", &Gadget::Say)
         .operation("Volume", &Gadget::Volume)
