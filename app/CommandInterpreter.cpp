@@ -78,7 +78,7 @@ CommandInterpreter::~CommandInterpreter() {
 }
 
 void CommandInterpreter::attach(engine::Engine& e) {
-    e.log().addSink([this](const engine::LogEntry& entry) {
+    logSink_ = e.log().addSink([this](const engine::LogEntry& entry) {
         expectations_.record(entry);
         printer_.print(entry);
     });

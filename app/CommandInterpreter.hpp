@@ -69,6 +69,7 @@ private:
     Expectations expectations_;
     Narrator narrator_;
     Camera camera_;
+    engine::Connection logSink_; // last: ends first
 };
 
 } // namespace app

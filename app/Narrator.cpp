@@ -36,7 +36,7 @@ std::string runEndText(const game::VelmarAds& screen) {
 void Narrator::watch(engine::Engine& engine) {
     crashed_.clear();
     runEnd_ = RunEnd::None;
-    engine.frameEnded().add([this, &engine] { afterFrame(engine); });
+    frames_ = engine.frameEnded().connect([this, &engine] { afterFrame(engine); });
 }
 
 void Narrator::afterFrame(engine::Engine& engine) {

@@ -30,6 +30,7 @@ private:
     std::vector<engine::Ref<game::RagdollYaratCs>> crashed_; // the crashes told
     enum class RunEnd { None, Appeared, Told };
     RunEnd runEnd_ = RunEnd::None;
+    engine::Connection frames_; // last: ends first
 };
 
 } // namespace app

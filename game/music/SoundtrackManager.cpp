@@ -6,35 +6,21 @@
 
 namespace game {
 
-namespace {
-
-/// A widget handler that calls `op` on `component` while it lives, and does nothing once its
-/// object is gone (a widget may outlive the radio).
-template <class T, class... Args> auto whileAlive(T& component, void (T::*op)(Args...)) {
-    return [self = engine::Ref<T>(component), op](Args... args) {
-        if (T* c = self.get()) {
-            (c->*op)(args...);
-        }
-    };
-}
-
-} // namespace
-
 void SoundtrackManager::onFirstFrame() {
     audioSource_ = findOrAddAudioSource(gameObject());
     if (volumeSlider) {
-        volumeSlider->onValueChanged().add(whileAlive(*this, &SoundtrackManager::SetVolume));
+        listen(volumeSlider->onValueChanged(), [this](float value) { SetVolume(value); });
         volumeSlider->setValue(0.5f); // SetVolume ignores it: the radio is muted
     }
     audioSource_->setVolume(0.5f);
     if (muteButton) {
-        muteButton->onClick().add(whileAlive(*this, &SoundtrackManager::ToggleMute));
+        listen(muteButton->onClick(), [this] { ToggleMute(); });
     }
     if (nextButton) {
-        nextButton->onClick().add(whileAlive(*this, &SoundtrackManager::PlayNextClip));
+        listen(nextButton->onClick(), [this] { PlayNextClip(); });
     }
     if (previousButton) {
-        previousButton->onClick().add(whileAlive(*this, &SoundtrackManager::PlayPreviousClip));
+        listen(previousButton->onClick(), [this] { PlayPreviousClip(); });
     }
     UpdateButtonColor();
     UpdateUIVisibility();

@@ -15,9 +15,9 @@
 
 namespace game {
 
-/// The radio: plays `audioClips` one after the other, from the last entry back to the first,
-/// with a mute button, a volume slider and next and previous buttons that it binds to itself
-/// on its first frame.
+/// The radio: plays `audioClips` one after the other in list order, round and round, with a mute
+/// button, a volume slider and next and previous buttons that it binds to itself on its first
+/// frame.
 ///
 /// It starts muted and silent; the first click on the mute button plays the entry at index 1
 /// (index 0 comes after the last entry). While muted the mute button's image is tinted

@@ -18,11 +18,7 @@ void SpeedButtonSC::onFirstFrame() {
         return;
     }
     buttonImage->colour = engine::Colour::red();
-    button->onClick().add([self = engine::Ref<SpeedButtonSC>(*this)] {
-        if (self) {
-            self->ChangeColorAndSpeed();
-        }
-    });
+    listen(button->onClick(), [this] { ChangeColorAndSpeed(); });
 }
 
 void SpeedButtonSC::ChangeColorAndSpeed() {

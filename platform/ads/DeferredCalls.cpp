@@ -1,15 +1,10 @@
 #include "platform/ads/DeferredCalls.hpp"
 
+#include "platform/engine/Time.hpp"
+
 #include <vector>
 
 namespace ads {
-
-namespace {
-
-// Clock values are sums of frame steps: a call due at 0.5 must run at 30 steps of 1/60.
-constexpr double tolerance = 1e-9;
-
-} // namespace
 
 DeferredCalls::Id DeferredCalls::add(double dueTime, Call call) {
     const Id id = nextId_++;
@@ -24,7 +19,8 @@ void DeferredCalls::cancel(Id id) {
 void DeferredCalls::runDue(double now) {
     // Fix the due calls first: calls added by the ones that run wait for the next run.
     std::vector<Key> due;
-    for (auto it = calls_.begin(); it != calls_.end() && it->first.first <= now + tolerance; ++it) {
+    for (auto it = calls_.begin(); it != calls_.end() && it->first.first <= engine::reachedBy(now);
+         ++it) {
         due.push_back(it->first);
     }
     for (const Key& key : due) {

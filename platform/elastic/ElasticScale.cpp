@@ -11,13 +11,16 @@ namespace elastic {
 
 namespace {
 constexpr float kSettledSwing = 0.001f;
-// Frame steps in float add up to a hair short of a whole second: a progress this close to its
-// end has arrived, so a full shrink at rate 1 takes one second of frames.
-constexpr float kArrival = 1e-4f;
 
-float moveTowards(float progress, float end, float step) {
-    return std::abs(end - progress) <= step + kArrival ? end
-                                                       : progress + (end > progress ? step : -step);
+// Moves the progress by `rate` per second over `seconds`; it arrives at `end` once the time
+// it had left has passed, so a full shrink at rate 1 takes one second of frames.
+double moveTowards(double progress, double end, double rate, double seconds) {
+    const double distance = std::abs(end - progress);
+    if (rate > 0 && engine::hasPassed(seconds, distance / rate)) {
+        return end;
+    }
+    const double step = rate * seconds;
+    return progress + (end > progress ? step : -step);
 }
 } // namespace
 
@@ -50,11 +53,13 @@ void ElasticScale::start(bool growing) {
 }
 
 float ElasticScale::swing() const {
-    return wobbleAmplitude * std::exp(-std::max(0.0f, wobbleDamping) * wobbleTime_);
+    const auto t = static_cast<float>(wobbleTime_);
+    return wobbleAmplitude * std::exp(-std::max(0.0f, wobbleDamping) * t);
 }
 
 float ElasticScale::wobble() const {
-    const float phase = 2 * std::numbers::pi_v<float> * wobbleFrequency * wobbleTime_;
+    const auto t = static_cast<float>(wobbleTime_);
+    const float phase = 2 * std::numbers::pi_v<float> * wobbleFrequency * t;
     return std::max(0.0f, 1 + swing() * std::cos(phase));
 }
 
@@ -63,10 +68,9 @@ bool ElasticScale::wobbleSettled() const {
 }
 
 void ElasticScale::everyFrame() {
-    const float dt = engine().time().deltaTime();
+    const double dt = engine().time().deltaSeconds();
     wobbleTime_ += dt;
-    const float step = std::max(0.0f, rate) * dt;
-    progress_ = moveTowards(progress_, growing_ ? 1.0f : 0.0f, step);
+    progress_ = moveTowards(progress_, growing_ ? 1 : 0, std::max(0.0f, rate), dt);
 
     engine::GameObject& object = gameObject();
     if (!growing_ && progress_ == 0) {
@@ -76,7 +80,7 @@ void ElasticScale::everyFrame() {
         object.setLocalScale(base_);
         setEnabled(false);
     } else {
-        object.setLocalScale(base_ * (wobble() * progress_));
+        object.setLocalScale(base_ * (wobble() * progress()));
     }
 }
 

@@ -52,7 +52,7 @@ public:
     void shrink();
 
     /// Growth progress, 0 (nothing) to 1 (full size).
-    float progress() const { return progress_; }
+    float progress() const { return static_cast<float>(progress_); }
     /// True when the direction is growing, false when shrinking.
     bool growing() const { return growing_; }
 
@@ -68,9 +68,9 @@ private:
     bool baseIsZero() const { return base_ == engine::Vector3{}; }
 
     engine::Vector3 base_{1, 1, 1};
-    float progress_ = 1;
+    double progress_ = 1;
     bool growing_ = true;
-    float wobbleTime_ = 0; // seconds of scaled game time since the last grow or shrink
+    double wobbleTime_ = 0; // seconds of scaled game time since the last grow or shrink
 };
 
 } // namespace elastic

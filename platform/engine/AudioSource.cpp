@@ -59,11 +59,12 @@ bool AudioSource::advance(double realSeconds) {
         return true;
     }
     time_ += realSeconds;
-    if (time_ < playing_->length) {
+    const double length = playing_->length;
+    if (!hasPassed(time_, length)) {
         return true;
     }
     if (loop) {
-        time_ = std::fmod(time_, playing_->length);
+        time_ = std::max(0.0, time_ - length * std::floor(reachedBy(time_) / length));
         return true;
     }
     endPlayback();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Event.hpp"
 #include "platform/engine/Ref.hpp"
 #include "platform/engine/Routine.hpp"
 #include "platform/engine/RoutineScheduler.hpp"
@@ -53,6 +54,18 @@ public:
     /// suspension. The routine ends with this component's object.
     void startRoutine(Routine routine);
     std::size_t routineCount() const { return routines_.size(); }
+
+    /// Connects `handler` to `event` (a widget's click, a slider's new value, another object's
+    /// event) for as long as this component lives: the handler is not called once the
+    /// component is destroyed, and the connection ends when the component is torn down. This
+    /// is how a component listens to an event it does not own.
+    template <class... A, class F> void listen(Event<A...>& event, F handler) {
+        connections_.push_back(event.connect([this, handler = std::move(handler)](A... args) {
+            if (!isDestroyed()) {
+                handler(args...);
+            }
+        }));
+    }
 
 protected:
     /// Once, when the component's object is created, loaded or instantiated, before any
@@ -117,6 +130,7 @@ private:
 
     GameObject* object_ = nullptr; // the owner; outlives the component
     std::vector<RoutineScheduler::Id> routines_;
+    std::vector<Connection> connections_;
     int updateSlot_ = -1;
     bool hasEveryFrame_ = true;
     bool enabled_ = true;

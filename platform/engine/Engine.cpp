@@ -45,8 +45,8 @@ void Engine::run(int frames) {
 }
 
 void Engine::runFor(double realSeconds) {
-    const double end = time_.realTime() + realSeconds - 1e-9;
-    while (time_.realTime() < end) {
+    const double start = time_.realTime();
+    while (!hasPassed(time_.realTime() - start, realSeconds)) {
         step();
     }
 }
@@ -193,16 +193,17 @@ void Engine::runFixedSteps() {
     // A long frame runs at most this many steps, so a stall cannot snowball.
     constexpr int kMaxStepsPerFrame = 8;
     constexpr double kStep = Time::fixedDeltaTime();
-    fixedAccumulator_ += time_.deltaTime();
     int steps = 0;
-    while (fixedAccumulator_ >= kStep - 1e-9 && steps < kMaxStepsPerFrame) {
-        fixedAccumulator_ -= kStep;
+    while (steps < kMaxStepsPerFrame &&
+           hasPassed(time_.time() - fixedOrigin_, static_cast<double>(fixedSteps_ + 1) * kStep)) {
+        ++fixedSteps_;
         ++steps;
         fixedStep_.raise(kStep);
         physics_.step();
     }
     if (steps == kMaxStepsPerFrame) {
-        fixedAccumulator_ = 0;
+        fixedOrigin_ = time_.time(); // the time the skipped steps stood for is dropped
+        fixedSteps_ = 0;
     }
 }
 
@@ -266,6 +267,7 @@ void Engine::tearDown(GameObject& object) {
             routines_.stop(id);
         }
         c->routines_.clear();
+        c->connections_.clear();
     }
     const auto children = object.children_;
     for (const auto& child : children) {

@@ -189,7 +189,9 @@ private:
     Event<double> fixedStep_;
     Event<> frameEnded_;
     AudioMixer audio_;
-    double fixedAccumulator_ = 0;
+    // Fixed steps run so far, counted from a moment of game time: they cover that many steps.
+    double fixedOrigin_ = 0;
+    std::uint64_t fixedSteps_ = 0;
     std::vector<FirstFrameEntry> firstFrames_;
     std::vector<Component*> updates_;
     std::size_t updateHoles_ = 0;

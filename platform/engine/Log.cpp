@@ -26,38 +26,28 @@ void Log::write(LogLevel level, std::string message) {
     if (stamp_) {
         stamp_(entry);
     }
-    if (sinks_.empty()) {
+    if (sinks_.size() == 0) {
         early_.push_back(std::move(entry));
         return;
     }
-    // A sink may add or remove sinks; iterate over a copy of the ids.
-    const auto sinks = sinks_;
-    for (const auto& [id, sink] : sinks) {
-        sink(entry);
-    }
+    sinks_.raise(entry);
 }
 
-int Log::addSink(Sink sink) {
-    const int id = nextId_++;
-    sinks_.emplace_back(id, std::move(sink));
+Connection Log::addSink(Sink sink) {
+    Connection connection = sinks_.connect(std::move(sink));
+    // Lines are kept only while there is no sink, so this one is the only one to hear them.
     for (const LogEntry& e : std::exchange(early_, {})) {
-        sinks_.back().second(e);
+        sinks_.raise(e);
     }
-    return id;
+    return connection;
 }
 
-void Log::removeSink(int id) {
-    std::erase_if(sinks_, [id](const auto& s) { return s.first == id; });
+LogCapture::LogCapture(Log& log) {
+    // Connected in the body: the sink may be handed earlier lines at once.
+    sink_ = log.addSink([this](const LogEntry& e) { entries_.push_back(e); });
 }
 
-LogCapture::LogCapture(Log& log) : log_(log) {
-    // Added in the body: the sink may be handed earlier lines at once.
-    id_ = log.addSink([this](const LogEntry& e) { entries_.push_back(e); });
-}
-
-LogCapture::~LogCapture() {
-    log_.removeSink(id_);
-}
+LogCapture::~LogCapture() = default;
 
 std::vector<std::string> LogCapture::messages() const {
     std::vector<std::string> out;

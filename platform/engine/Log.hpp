@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Event.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,18 +39,16 @@ public:
     void error(std::string message) { write(LogLevel::Error, std::move(message)); }
     void write(LogLevel level, std::string message);
 
-    /// Adds a sink; the returned id removes it again.
-    int addSink(Sink sink);
-    void removeSink(int id);
+    /// Adds a sink for as long as the returned connection lives.
+    Connection addSink(Sink sink);
 
     /// Sets how entries get their frame and time (the engine sets this to its clock).
     void setStamp(Stamp stamp) { stamp_ = std::move(stamp); }
 
 private:
-    std::vector<std::pair<int, Sink>> sinks_;
+    Event<const LogEntry&> sinks_;
     std::vector<LogEntry> early_;
     Stamp stamp_;
-    int nextId_ = 1;
 };
 
 /// An in-memory sink for tests: records every entry written while it lives.
@@ -69,9 +69,8 @@ public:
     void clear() { entries_.clear(); }
 
 private:
-    Log& log_;
-    int id_ = 0;
     std::vector<LogEntry> entries_;
+    Connection sink_;
 };
 
 } // namespace engine

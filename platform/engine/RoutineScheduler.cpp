@@ -10,9 +10,6 @@
 namespace engine {
 
 namespace {
-// A deadline that the summed frame times reach up to rounding counts as reached.
-constexpr double kDueTolerance = 1e-9;
-
 // Each routine's frame is a heap block of its own, most likely out of the cache by the time
 // it resumes: the resuming loops ask for the frames a few routines ahead.
 constexpr std::size_t kAhead = 32;
@@ -86,7 +83,7 @@ void RoutineScheduler::resumeDue() {
         }
     }
     ready_.clear();
-    const double now = time_.time() + kDueTolerance;
+    const double now = reachedBy(time_.time());
     while (const auto wait = timed_.popDue(now)) {
         if (const TimedWait* ahead = timed_.peekDue(kAhead)) {
             __builtin_prefetch(&slots_[ahead->id.slot]);
@@ -111,7 +108,7 @@ void RoutineScheduler::resume(Routine::Handle handle) {
     // Only a finished body or a failure ends a routine here: nothing stops a running one.
     if (handle.done()) {
         finish(promise.slot);
-    } else if (promise.seconds <= kDueTolerance) {
+    } else if (hasPassed(0, promise.seconds)) {
         // Also a wait so short that it would be due at once: it would never leave this frame.
         waitFrame(handle);
     } else {

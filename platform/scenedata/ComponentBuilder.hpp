@@ -90,12 +90,10 @@ public:
     requires std::is_base_of_v<C, T> ComponentBuilder& event(std::string name,
                                                              engine::Event<>& (C::*get)()) {
         addEvent(std::move(name), false,
-                 [get](T& t, std::vector<Binding> bindings, auto source, std::string event) {
-                     (t.*get)().add([bindings = std::move(bindings), source, event] {
-                         if (engine::Component* s = source.get()) {
-                             for (const auto& b : bindings) {
-                                 b.invoke(*s, event, std::nullopt);
-                             }
+                 [get](T& t, std::vector<Binding> bindings, std::string event) {
+                     t.listen((t.*get)(), [&t, bindings = std::move(bindings), event] {
+                         for (const auto& b : bindings) {
+                             b.invoke(t, event, std::nullopt);
                          }
                      });
                  });
@@ -108,12 +106,10 @@ public:
     requires std::is_base_of_v<C, T> ComponentBuilder& event(std::string name,
                                                              engine::Event<float>& (C::*get)()) {
         addEvent(std::move(name), true,
-                 [get](T& t, std::vector<Binding> bindings, auto source, std::string event) {
-                     (t.*get)().add([bindings = std::move(bindings), source, event](float value) {
-                         if (engine::Component* s = source.get()) {
-                             for (const auto& b : bindings) {
-                                 b.invoke(*s, event, value);
-                             }
+                 [get](T& t, std::vector<Binding> bindings, std::string event) {
+                     t.listen((t.*get)(), [&t, bindings = std::move(bindings), event](float value) {
+                         for (const auto& b : bindings) {
+                             b.invoke(t, event, value);
                          }
                      });
                  });
@@ -208,7 +204,7 @@ private:
             attach(self(c),
                    FieldKind<std::vector<Binding>>::make(
                        std::any_cast<const std::vector<BindingData>&>(data), linker),
-                   engine::Ref<engine::Component>(c), name);
+                   name);
         };
         type_.addField(std::move(info));
     }

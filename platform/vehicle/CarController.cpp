@@ -36,12 +36,12 @@ void CarController::setInput(float throttle, float steer) {
 }
 
 void CarController::onEnable() {
-    stepHandler_ =
-        engine().fixedStep().add([this](double dt) { physicsStep(static_cast<float>(dt)); });
+    physicsSteps_ =
+        engine().fixedStep().connect([this](double dt) { physicsStep(static_cast<float>(dt)); });
 }
 
 void CarController::onDisable() {
-    engine().fixedStep().remove(stepHandler_);
+    physicsSteps_.disconnect();
 }
 
 CarController::Controls CarController::controls() const {

@@ -74,7 +74,7 @@ private:
 
     std::optional<Controls> override_;
     float speed_ = 0;
-    int stepHandler_ = 0;
+    engine::Connection physicsSteps_; // while enabled
 };
 
 } // namespace vehicle

@@ -279,3 +279,20 @@ TEST_F(AudioFixture, MixerListsThePlayingSourcesInTheOrderTheyStarted) {
     e.run(4); // the song ends
     EXPECT_EQ(playingClipNames(e), (std::vector<std::string>{"intro"}));
 }
+
+TEST(AudioSource, ClipsEndOnTheFrameTheirLengthIsReachedAtSixtyFramesASecond) {
+    // Frames of 1/60 s do not add up exactly in binary: 1,500 of them make 24.99999999999986.
+    for (const double length : {2.5, 6.0, 25.0, 32.0, 40.0}) {
+        SCOPED_TRACE("clip of " + std::to_string(length) + " s");
+        Engine e; // real 1/60 s frames
+        AudioSource& source = e.createObject("radio").addComponent<AudioSource>();
+        source.clip = e.assets().addClip("song", length);
+        source.play();
+        const auto frames = static_cast<int>(length * 60);
+        e.run(frames - 1);
+        EXPECT_TRUE(source.isPlaying());
+        e.step();
+        EXPECT_FALSE(source.isPlaying());
+        EXPECT_EQ(e.time().realTime(), length);
+    }
+}

@@ -79,7 +79,7 @@ TEST(Log, BoolTextAndStamps) {
 TEST(Time, FixedStepsFollowScaledTime) {
     engine::Engine e;
     int steps = 0;
-    e.fixedStep().add([&](double dt) {
+    const engine::Connection counter = e.fixedStep().connect([&](double dt) {
         EXPECT_DOUBLE_EQ(dt, 0.02);
         ++steps;
     });

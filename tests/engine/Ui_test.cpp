@@ -12,7 +12,7 @@ TEST(Button, ClickReachesHandlersOnlyWhileActiveInHierarchy) {
     engine::GameObject& canvas = e.createObject("Canvas");
     auto& button = canvas.createChild("Play").addComponent<engine::Button>();
     int clicks = 0;
-    button.onClick().add([&] { ++clicks; });
+    const engine::Connection counter = button.onClick().connect([&] { ++clicks; });
     EXPECT_TRUE(button.click());
     canvas.setActive(false);
     EXPECT_FALSE(button.click());
@@ -28,7 +28,8 @@ TEST(Slider, ValueIsClampedAndChangesRaiseTheEvent) {
     Engine e;
     auto& slider = e.createObject("Volume").addComponent<engine::Slider>();
     std::vector<float> seen;
-    slider.onValueChanged().add([&](float v) { seen.push_back(v); });
+    const engine::Connection recorder =
+        slider.onValueChanged().connect([&](float v) { seen.push_back(v); });
     slider.setValue(0.5f);
     slider.setValue(0.5f);
     slider.setValue(7.0f);

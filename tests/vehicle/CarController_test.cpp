@@ -98,7 +98,8 @@ TEST(CarController, KilledEngineLeavesItCoastingToRest) {
     car.enginePart.kill();
 
     std::vector<float> speeds;
-    e.fixedStep().add([&](double) { speeds.push_back(car.controller.speed()); });
+    const engine::Connection recorder =
+        e.fixedStep().connect([&](double) { speeds.push_back(car.controller.speed()); });
     e.run(20 * kFramesPerSecond);
     for (std::size_t i = 1; i < speeds.size(); ++i) {
         ASSERT_LE(speeds[i], speeds[i - 1]) << "step " << i;

@@ -25,13 +25,17 @@ DamageablePart& makePart(Engine& e, const std::function<void(DamageablePart&)>& 
     return *e.instantiate(templ, {}, {}).getComponent<DamageablePart>();
 }
 
-// Records each change with the health seen during the call, and each death with the fraction.
-void listen(DamageablePart& part, Journal& journal) {
-    part.onHealthChanged().add([&](float change) {
+// Records each change with the health seen during the call, and each death with the fraction,
+// while the returned connections live.
+std::vector<engine::Connection> listen(DamageablePart& part, Journal& journal) {
+    std::vector<engine::Connection> connections;
+    connections.push_back(part.onHealthChanged().connect([&](float change) {
         journal.emplace_back("change", change);
         journal.emplace_back("health seen", part.health());
-    });
-    part.onDeath().add([&] { journal.emplace_back("death, fraction", part.healthFraction()); });
+    }));
+    connections.push_back(part.onDeath().connect(
+        [&] { journal.emplace_back("death, fraction", part.healthFraction()); }));
+    return connections;
 }
 
 } // namespace
@@ -58,7 +62,7 @@ TEST(DamageablePart, KillTellsTheLossThenTheDeathOnlyOnce) {
         Journal journal;
         DamageablePart& part =
             makePart(e, [&](DamageablePart& p) { p.startHealth = c.startHealth; });
-        listen(part, journal);
+        const auto listening = listen(part, journal);
         part.kill();
         part.kill();
         EXPECT_EQ(journal, c.expected);
@@ -73,7 +77,7 @@ TEST(DamageablePart, DamageIsClampedAtZeroAndKillsOnce) {
     Journal journal;
     DamageablePart& part = makePart(e, [](DamageablePart& p) { p.maxHealth = 50; });
     EXPECT_EQ(part.health(), 50);
-    listen(part, journal);
+    const auto listening = listen(part, journal);
     part.applyDamage(20);
     EXPECT_EQ(part.healthFraction(), 0.6f);
     part.applyDamage(0);
@@ -92,15 +96,15 @@ TEST(DamageablePart, DamageFromInsideAChangeListenerIsIgnored) {
     Engine e;
     Journal journal;
     DamageablePart& part = makePart(e, [](DamageablePart&) {});
-    listen(part, journal);
-    const int id = part.onHealthChanged().add([&](float) {
+    const auto listening = listen(part, journal);
+    engine::Connection meddler = part.onHealthChanged().connect([&](float) {
         part.kill();
         part.applyDamage(10);
     });
     part.applyDamage(30);
     EXPECT_EQ(journal, (Journal{{"change", -30}, {"health seen", 100}}));
     EXPECT_EQ(part.health(), 70);
-    part.onHealthChanged().remove(id);
+    meddler.disconnect();
     part.kill();
     EXPECT_EQ(journal.back(), (std::pair<std::string, float>{"death, fraction", 0}));
 }
@@ -135,7 +139,8 @@ TEST(DamageablePart, DeathSwitchesItsObjectsAndLogsAnAbsentOne) {
         p.activateOnDeath = {wreck};
     });
     bool activeAtDeathCall = false;
-    part.onDeath().add([&] { activeAtDeathCall = sound.activeSelf(); });
+    const engine::Connection watcher =
+        part.onDeath().connect([&] { activeAtDeathCall = sound.activeSelf(); });
 
     part.applyDamage(99);
     EXPECT_TRUE(sound.activeSelf());

@@ -41,7 +41,7 @@ public:
         : e(on(platform)), sdk(e.addService<ads::AdsSdk>(std::move(config))) {
         game::VelmarAds::reklamSayisi = 0;
         sdk.setTrace([this](const std::string& line) { journal.push_back(line); });
-        e.log().addSink(
+        logSink = e.log().addSink(
             [this](const engine::LogEntry& entry) { journal.push_back("log " + entry.message); });
     }
 
@@ -82,6 +82,7 @@ public:
     engine::Engine e;
     ads::AdsSdk& sdk;
     Lines journal;
+    engine::Connection logSink; // last: ends before the journal it writes to
 };
 
 /// A scene whose object "Ads" carries an InterstitialAd, configured by `setUp` before its

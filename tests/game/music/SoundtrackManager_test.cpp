@@ -96,6 +96,31 @@ TEST_F(RadioFixture, FirstUnMutePlaysTheSecondEntryAndTheListWrapsAround) {
     EXPECT_TRUE(log.entries().empty());
 }
 
+TEST(SoundtrackManager, EachClipStartsTheFrameAfterTheLastOneReachedItsLengthAtSixtyFrames) {
+    // Real 1/60 s frames, whose sums fall a hair short of whole seconds: no clip runs a frame
+    // long, so the list does not drift.
+    Engine e;
+    GameObject& speaker = e.createObject("speaker");
+    AudioSource& source = speaker.addComponent<AudioSource>();
+    SoundtrackManager& radio = speaker.addComponent<SoundtrackManager>();
+    Button& mute = e.createObject("mute").addComponent<Button>();
+    const double lengths[] = {40, 2.5, 6, 25, 32}; // the first un-mute plays the second entry
+    for (const double length : lengths) {
+        radio.audioClips.push_back(e.assets().addClip(std::to_string(length), length));
+    }
+    radio.muteButton = mute;
+    e.step();
+    ASSERT_TRUE(mute.click());
+    const auto starts = listen(e, source, 60 * (40 + 2.5 + 6 + 25 + 32) + 1);
+    ASSERT_EQ(starts.size(), 6u);
+    std::vector<std::uint64_t> framesPlayed;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        framesPlayed.push_back(starts[i].frame - starts[i - 1].frame);
+    }
+    EXPECT_EQ(framesPlayed, (std::vector<std::uint64_t>{150, 360, 1500, 1920, 2400}));
+    EXPECT_EQ(starts.front().frame, 2u);
+}
+
 TEST_F(RadioFixture, NextAndPreviousWrapAtBothEnds) {
     mute.click(); // B, index 1
     struct Press {
