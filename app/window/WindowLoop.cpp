@@ -63,15 +63,13 @@ WindowLoop::WindowLoop(GlWindow& window, GameSession& session, CommandInterprete
 
 int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
     engine::Engine& engine = session_.engine();
-    const int id = engine.frameEnded().add([this] {
+    const engine::Connection drawEachFrame = engine.frameEnded().connect([this] {
         if (!closing_) {
             pollEvents();
             drawFrame(session_.engine().time().realStep(), false);
         }
     });
-    const int result = runScenario(interpreter_, script, fileName, out_, err_);
-    engine.frameEnded().remove(id);
-    return result;
+    return runScenario(interpreter_, script, fileName, out_, err_);
 }
 
 void WindowLoop::run() {
