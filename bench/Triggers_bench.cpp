@@ -15,9 +15,10 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 
-#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,31 +140,57 @@ void BM_Triggers_Step(benchmark::State& state) {
 }
 BENCHMARK(BM_Triggers_Step)->Arg(1'000)->Arg(10'000);
 
-void BM_Triggers_BulletPass(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    engine::CollisionWorld world;
-    std::vector<engine::ColliderId> ids;
-    for (int i = 0; i < count; ++i) {
-        ids.push_back(world.add(engine::BoxShape{kCarCentre, kCarSize}, carPosition(i, 0), {},
-                                {1, 1, 1}, true));
-    }
-    btCollisionWorld& bullet = world.bulletWorld();
-    const auto moveTo = [&](std::uint64_t at) {
+/// Bullet's own collision pass over the same boxes, set up as a user of Bullet would for this
+/// job: trigger objects (no contact response), boxes without margin, and the dynamic tree's
+/// broadphase with velocity prediction, its fastest setting for boxes that move every step.
+class BulletTraffic {
+public:
+    explicit BulletTraffic(int count) {
+        broadphase_.m_prediction = 0.5f;
+        box_.setMargin(0);
         for (int i = 0; i < count; ++i) {
-            world.setTransform(ids[static_cast<std::size_t>(i)], carPosition(i, at), {}, {1, 1, 1});
+            auto& object = *objects_.emplace_back(std::make_unique<btCollisionObject>());
+            object.setCollisionShape(&box_);
+            object.setCollisionFlags(object.getCollisionFlags() |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            world_.addCollisionObject(&object);
         }
-    };
-    bullet.performDiscreteCollisionDetection();
-    std::uint64_t step = 1;
+    }
+    ~BulletTraffic() {
+        for (auto& object : objects_) {
+            world_.removeCollisionObject(object.get());
+        }
+    }
+    void moveTo(std::uint64_t step) {
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            const engine::Vector3 p = carPosition(static_cast<int>(i), step) + kCarCentre;
+            objects_[i]->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z}));
+        }
+    }
+    void pass() { world_.performDiscreteCollisionDetection(); }
+
+private:
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btCollisionWorld world_{&dispatcher_, &broadphase_, &configuration_};
+    btBoxShape box_{btVector3(kCarSize.x, kCarSize.y, kCarSize.z) * 0.5f};
+    std::vector<std::unique_ptr<btCollisionObject>> objects_;
+};
+
+void BM_Triggers_BulletPass(benchmark::State& state) {
+    BulletTraffic bullet(static_cast<int>(state.range(0)));
+    std::uint64_t step = 0;
     for (; step <= kWarmUpSteps; ++step) {
-        moveTo(step);
-        bullet.performDiscreteCollisionDetection();
+        bullet.moveTo(step);
+        bullet.pass();
     }
     for (auto _ : state) {
         state.PauseTiming();
-        moveTo(step++);
+        bullet.moveTo(step++);
         state.ResumeTiming();
-        bullet.performDiscreteCollisionDetection();
+        bullet.pass();
     }
 }
 BENCHMARK(BM_Triggers_BulletPass)->Arg(1'000)->Arg(10'000);

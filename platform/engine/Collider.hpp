@@ -41,11 +41,13 @@ private:
         Vector3 centre, size;
         float radius;
         bool isTrigger;
+        int layer;
         bool operator==(const Applied&) const = default;
     };
-    Applied current() const { return {shape, centre, size, radius, isTrigger}; }
+    Applied current() const { return {shape, centre, size, radius, isTrigger, layer()}; }
     ColliderId id_{};
     Applied applied_{};
+    std::size_t listed_ = 0; // place in the physics world's list while enabled
 };
 
 } // namespace engine

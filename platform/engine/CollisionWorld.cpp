@@ -1,7 +1,6 @@
 #include "platform/engine/CollisionWorld.hpp"
 
 #include <algorithm>
-#include <btBulletCollisionCommon.h>
 #include <cassert>
 #include <cmath>
 #include <iterator>
@@ -11,34 +10,30 @@ namespace engine {
 
 namespace {
 
-// Broadphase groups: a pair is only tested when at least one side is a trigger.
-constexpr int kSolidGroup = 1 << 0;
-constexpr int kTriggerGroup = 1 << 1;
+/// In an entry's bits: the layer is the low five, then whether it is a trigger.
+constexpr std::uint32_t kLayerBits = 31;
+constexpr std::uint32_t kTriggerBit = 1u << 5;
 
-btVector3 toBullet(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
+/// How much wider the cross-product axes of two boxes are judged: two nearly parallel edges make
+/// an axis of almost no length, which must not separate boxes that overlap.
+constexpr float kEdgeSlack = 1e-5f;
+
+/// Moves an entry may make in the insertion sort, per entry, before a full sort is cheaper.
+constexpr std::size_t kShiftsPerEntry = 8;
+
+/// The axis along which entries are swept changes only when another one is this much better.
+constexpr float kAxisHysteresis = 0.8f;
 
 Vector3 absolute(Vector3 v) {
     return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
 }
 
-Vector3 centreOf(const ColliderShape& shape) {
-    return std::visit([](const auto& s) { return s.centre; }, shape);
+float along(Vector3 v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
 }
 
-std::unique_ptr<btCollisionShape> makeBulletShape(const ColliderShape& shape, Vector3 scale) {
-    const Vector3 s = absolute(scale);
-    if (const auto* box = std::get_if<BoxShape>(&shape)) {
-        assert(box->size.x >= 0 && box->size.y >= 0 && box->size.z >= 0);
-        auto bullet = std::make_unique<btBoxShape>(toBullet(scaled(box->size, s) * 0.5f));
-        // Bullet rounds a box's corners by its margin against spheres; without one it is exact.
-        bullet->setMargin(0);
-        return bullet;
-    }
-    const auto& sphere = std::get<SphereShape>(shape);
-    assert(sphere.radius >= 0);
-    return std::make_unique<btSphereShape>(sphere.radius * std::max({s.x, s.y, s.z}));
+Vector3 centreOf(const ColliderShape& shape) {
+    return std::visit([](const auto& s) { return s.centre; }, shape);
 }
 
 constexpr std::uint32_t triggerOf(std::uint64_t key) {
@@ -51,67 +46,145 @@ constexpr std::uint64_t pairKey(std::uint32_t trigger, std::uint32_t other) {
     return (std::uint64_t{trigger} << 32) | other;
 }
 
-bool isTriggerObject(const btCollisionObject& object) {
-    return (object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-}
-
-std::uint32_t slotOf(const btCollisionObject& object) {
-    return static_cast<std::uint32_t>(object.getUserIndex());
-}
-
-bool penetrates(const btPersistentManifold& manifold) {
-    for (int i = 0; i < manifold.getNumContacts(); ++i) {
-        if (manifold.getContactPoint(i).getDistance() < 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
+void LayerPairs::set(int a, int b, bool meet) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        return;
+    }
+    const auto update = [meet](LayerMask& row, int layer) {
+        const std::uint32_t bit = 1u << layer;
+        row.bits = meet ? row.bits | bit : row.bits & ~bit;
+    };
+    update(rows_[index(a)], b);
+    update(rows_[index(b)], a);
+}
+
+/// A collider's shape in world space, as the exact tests read it.
+struct CollisionWorld::Volume {
+    Vector3 centre;
+    Vector3 half; ///< a box's half extents along its axes
+    std::array<Vector3, 3> axes{Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}};
+    float radius = 0; ///< a sphere's
+    bool sphere = false;
+    /// Half extents of the bounding box, and the centre's offset from the position: they stay
+    /// while only the position changes.
+    Vector3 reach;
+    Vector3 offset;
+};
+
 struct CollisionWorld::Slot {
-    /// Kept across reuses of the slot; its user index is the slot index.
-    std::unique_ptr<btCollisionObject> object = std::make_unique<btCollisionObject>();
-    std::unique_ptr<btCollisionShape> bulletShape;
     ColliderShape shape;
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
     void* userData = nullptr;
     std::uint32_t generation = 0;
+    std::uint8_t layer = 0;
     bool live = false;
     bool enabled = false;
     bool trigger = false;
     bool leaving = false;
-
-    void placeObject() {
-        const btTransform pose(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
-                               toBullet(position));
-        const btVector3 centre = pose(toBullet(scaled(centreOf(shape), scale)));
-        object->setWorldTransform(btTransform(pose.getBasis(), centre));
-    }
-    void buildShape() {
-        bulletShape = makeBulletShape(shape, scale);
-        object->setCollisionShape(bulletShape.get());
-    }
+    /// Has an entry in the sweep, or is about to get one.
+    bool swept = false;
 };
 
-CollisionWorld::CollisionWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
-      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(),
-                                                configuration_.get())) {}
+/// A collider's bounding box in the sweep.
+struct CollisionWorld::Entry {
+    float lo = 0, hi = 0;   ///< along the sweep axis
+    float lo1 = 0, hi1 = 0; ///< along the next axis
+    float lo2 = 0, hi2 = 0; ///< along the one after
+    std::uint32_t slot = 0;
+    std::uint32_t bits = 0;
+};
 
+namespace {
+
+template <class Volume> bool spheresOverlap(const Volume& a, const Volume& b) {
+    const Vector3 d = a.centre - b.centre;
+    const float reach = a.radius + b.radius;
+    return dot(d, d) < reach * reach;
+}
+
+template <class Volume> bool boxTouchesSphere(const Volume& box, const Volume& sphere) {
+    const Vector3 d = sphere.centre - box.centre;
+    float outside = 0; // squared distance from the box to the sphere's centre
+    for (int k = 0; k < 3; ++k) {
+        const float beyond = std::abs(dot(d, box.axes[k])) - along(box.half, k);
+        if (beyond > 0) {
+            outside += beyond * beyond;
+        }
+    }
+    return outside < sphere.radius * sphere.radius;
+}
+
+/// The separating axis test of two oriented boxes: they overlap unless one of the fifteen axes
+/// (each box's three faces, and the cross products of their edges) separates them.
+template <class Volume> bool boxesOverlap(const Volume& a, const Volume& b) {
+    float r[3][3];
+    float absR[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = dot(a.axes[i], b.axes[j]);
+            absR[i][j] = std::abs(r[i][j]);
+        }
+    }
+    const Vector3 d = b.centre - a.centre;
+    const float t[3] = {dot(d, a.axes[0]), dot(d, a.axes[1]), dot(d, a.axes[2])};
+    const float ha[3] = {a.half.x, a.half.y, a.half.z};
+    const float hb[3] = {b.half.x, b.half.y, b.half.z};
+    for (int i = 0; i < 3; ++i) {
+        const float rb = hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2];
+        if (std::abs(t[i]) >= ha[i] + rb) {
+            return false;
+        }
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra = ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j];
+        if (std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >= ra + hb[j]) {
+            return false;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            absR[i][j] += kEdgeSlack;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const float ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+            const float rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+            if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) >= ra + rb) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+template <class Volume> bool overlap(const Volume& a, const Volume& b) {
+    if (a.sphere) {
+        return b.sphere ? spheresOverlap(a, b) : boxTouchesSphere(b, a);
+    }
+    return b.sphere ? boxTouchesSphere(a, b) : boxesOverlap(a, b);
+}
+
+} // namespace
+
+CollisionWorld::CollisionWorld() = default;
 CollisionWorld::~CollisionWorld() = default;
 
 ColliderId CollisionWorld::add(const ColliderShape& shape, Vector3 position, Quaternion rotation,
-                               Vector3 scale, bool isTrigger, void* userData) {
+                               Vector3 scale, bool isTrigger, void* userData, int layer) {
     std::uint32_t index = 0;
     if (freeSlots_.empty()) {
         index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back().object->setUserIndex(static_cast<int>(index));
+        slots_.emplace_back();
+        volumes_.emplace_back();
     } else {
         index = freeSlots_.back();
         freeSlots_.pop_back();
@@ -123,14 +196,21 @@ ColliderId CollisionWorld::add(const ColliderShape& shape, Vector3 position, Qua
     slot.rotation = rotation;
     slot.scale = scale;
     slot.userData = userData;
+    slot.layer = static_cast<std::uint8_t>(static_cast<std::uint32_t>(layer) & kLayerBits);
     slot.live = true;
     slot.enabled = true;
     slot.trigger = isTrigger;
-    slot.buildShape();
-    slot.placeObject();
-    insertIntoBullet(slot);
+    place(index);
+    join(index);
     ++live_;
     return {index, slot.generation};
+}
+
+void CollisionWorld::reserve(std::size_t count) {
+    slots_.reserve(count);
+    volumes_.reserve(count);
+    entries_.reserve(count);
+    joining_.reserve(count);
 }
 
 bool CollisionWorld::remove(ColliderId id) {
@@ -138,16 +218,33 @@ bool CollisionWorld::remove(ColliderId id) {
     if (slot == nullptr) {
         return false;
     }
-    if (slot->enabled) {
-        takeOutOfBullet(*slot);
-    }
     slot->live = false;
     slot->enabled = false;
-    slot->object->setCollisionShape(nullptr);
-    slot->bulletShape.reset();
     markLeaving(id.index);
     --live_;
     return true;
+}
+
+void CollisionWorld::clear() {
+    freeSlots_.clear();
+    for (std::size_t i = slots_.size(); i-- > 0;) {
+        Slot& slot = slots_[i];
+        slot.live = false;
+        slot.enabled = false;
+        slot.leaving = false;
+        slot.swept = false;
+        slot.userData = nullptr;
+        freeSlots_.push_back(static_cast<std::uint32_t>(i));
+    }
+    entries_.clear();
+    joining_.clear();
+    leaving_.clear();
+    touched_.clear();
+    drained_.clear();
+    anyDrained_ = false;
+    firstPair_.clear();
+    pairsOf_.clear();
+    live_ = 0;
 }
 
 bool CollisionWorld::contains(ColliderId id) const {
@@ -160,14 +257,18 @@ bool CollisionWorld::setTransform(ColliderId id, Vector3 position, Quaternion ro
     if (slot == nullptr) {
         return false;
     }
+    if (rotation == slot->rotation && scale == slot->scale) {
+        if (!(position == slot->position)) {
+            slot->position = position;
+            Volume& volume = volumes_[id.index];
+            volume.centre = position + volume.offset;
+        }
+        return true;
+    }
     slot->position = position;
     slot->rotation = rotation;
-    if (!(scale == slot->scale)) {
-        slot->scale = scale;
-        // Same shape type, so Bullet's cached pair algorithms stay valid.
-        slot->buildShape();
-    }
-    slot->placeObject();
+    slot->scale = scale;
+    place(id.index);
     return true;
 }
 
@@ -176,15 +277,8 @@ bool CollisionWorld::setShape(ColliderId id, const ColliderShape& shape) {
     if (slot == nullptr) {
         return false;
     }
-    const bool typeChanged = shape.index() != slot->shape.index();
     slot->shape = shape;
-    slot->buildShape();
-    slot->placeObject();
-    if (typeChanged && slot->enabled) {
-        // Bullet picks each pair's algorithm by shape type; drop the pairs so they are rebuilt.
-        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(
-            slot->object->getBroadphaseHandle(), dispatcher_.get());
-    }
+    place(id.index);
     return true;
 }
 
@@ -193,13 +287,16 @@ bool CollisionWorld::setTrigger(ColliderId id, bool isTrigger) {
     if (slot == nullptr) {
         return false;
     }
-    if (slot->trigger != isTrigger && slot->enabled) {
-        // The broadphase group changes, which only a fresh proxy picks up.
-        takeOutOfBullet(*slot);
-        slot->trigger = isTrigger;
-        insertIntoBullet(*slot);
-    }
     slot->trigger = isTrigger;
+    return true;
+}
+
+bool CollisionWorld::setLayer(ColliderId id, int layer) {
+    Slot* slot = find(id);
+    if (slot == nullptr) {
+        return false;
+    }
+    slot->layer = static_cast<std::uint8_t>(static_cast<std::uint32_t>(layer) & kLayerBits);
     return true;
 }
 
@@ -213,9 +310,8 @@ bool CollisionWorld::setEnabled(ColliderId id, bool enabled) {
     }
     slot->enabled = enabled;
     if (enabled) {
-        insertIntoBullet(*slot);
+        join(id.index);
     } else {
-        takeOutOfBullet(*slot);
         markLeaving(id.index);
     }
     return true;
@@ -230,6 +326,10 @@ bool CollisionWorld::setUserData(ColliderId id, void* userData) {
     return true;
 }
 
+void CollisionWorld::setLayerPairs(const LayerPairs& pairs) {
+    layerPairs_ = pairs;
+}
+
 void* CollisionWorld::userData(ColliderId id) const {
     const Slot* slot = find(id);
     return slot == nullptr ? nullptr : slot->userData;
@@ -241,6 +341,16 @@ std::size_t CollisionWorld::size() const {
 
 void CollisionWorld::step(std::vector<TriggerEvent>& out) {
     drainRemovalExits(out);
+    if (anyDrained_) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < touched_.size(); ++i) {
+            if (!drained_[i]) {
+                touched_[kept++] = touched_[i];
+            }
+        }
+        touched_.resize(kept);
+        anyDrained_ = false;
+    }
     gatherTouchingPairs();
 
     const auto append = [&](TriggerPhase phase) {
@@ -256,21 +366,36 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
     std::ranges::set_intersection(touching_, touched_, std::back_inserter(scratch_));
     append(TriggerPhase::Stay);
     std::swap(touched_, touching_);
+    indexTouchedPairs();
 }
 
 void CollisionWorld::drainRemovalExits(std::vector<TriggerEvent>& out) {
     if (leaving_.empty()) {
         return;
     }
-    auto kept = touched_.begin();
-    for (const PairKey key : touched_) {
-        if (slots_[triggerOf(key)].leaving || slots_[otherOf(key)].leaving) {
-            out.push_back(event(TriggerPhase::Exit, key));
-        } else {
-            *kept++ = key;
+    // Only slots that existed at the last step have pairs in it.
+    const std::size_t indexed = firstPair_.empty() ? 0 : firstPair_.size() - 1;
+    drainScratch_.clear();
+    for (const std::uint32_t index : leaving_) {
+        if (index < indexed) {
+            for (std::uint32_t k = firstPair_[index]; k < firstPair_[index + 1]; ++k) {
+                if (!drained_[pairsOf_[k]]) {
+                    drainScratch_.push_back(pairsOf_[k]);
+                }
+            }
         }
     }
-    touched_.erase(kept, touched_.end());
+    if (leaving_.size() > 1) {
+        // Two leaving colliders may share a pair; and the exits go out in the pairs' order.
+        std::ranges::sort(drainScratch_);
+        drainScratch_.erase(std::unique(drainScratch_.begin(), drainScratch_.end()),
+                            drainScratch_.end());
+    }
+    for (const std::uint32_t pair : drainScratch_) {
+        drained_[pair] = true;
+        out.push_back(event(TriggerPhase::Exit, touched_[pair]));
+    }
+    anyDrained_ = anyDrained_ || !drainScratch_.empty();
     for (const std::uint32_t index : leaving_) {
         Slot& slot = slots_[index];
         slot.leaving = false;
@@ -280,10 +405,6 @@ void CollisionWorld::drainRemovalExits(std::vector<TriggerEvent>& out) {
         }
     }
     leaving_.clear();
-}
-
-btCollisionWorld& CollisionWorld::bulletWorld() {
-    return *world_;
 }
 
 CollisionWorld::Slot* CollisionWorld::find(ColliderId id) {
@@ -298,17 +419,38 @@ const CollisionWorld::Slot* CollisionWorld::find(ColliderId id) const {
     return slot.live && slot.generation == id.generation ? &slot : nullptr;
 }
 
-void CollisionWorld::insertIntoBullet(Slot& slot) {
-    btCollisionObject& object = *slot.object;
-    const int flags = object.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    object.setCollisionFlags(slot.trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
-                                          : flags);
-    world_->addCollisionObject(&object, slot.trigger ? kTriggerGroup : kSolidGroup,
-                               slot.trigger ? kSolidGroup | kTriggerGroup : kTriggerGroup);
+void CollisionWorld::place(std::uint32_t index) {
+    const Slot& slot = slots_[index];
+    Volume& volume = volumes_[index];
+    const Quaternion q = slot.rotation;
+    volume.axes = {q * Vector3{1, 0, 0}, q * Vector3{0, 1, 0}, q * Vector3{0, 0, 1}};
+    const Vector3 s = absolute(slot.scale);
+    if (const auto* box = std::get_if<BoxShape>(&slot.shape)) {
+        assert(box->size.x >= 0 && box->size.y >= 0 && box->size.z >= 0);
+        volume.sphere = false;
+        volume.radius = 0;
+        volume.half = scaled(box->size, s) * 0.5f;
+        volume.reach = absolute(volume.axes[0]) * volume.half.x +
+                       absolute(volume.axes[1]) * volume.half.y +
+                       absolute(volume.axes[2]) * volume.half.z;
+    } else {
+        const auto& sphere = std::get<SphereShape>(slot.shape);
+        assert(sphere.radius >= 0);
+        volume.sphere = true;
+        volume.radius = sphere.radius * std::max({s.x, s.y, s.z});
+        volume.half = {};
+        volume.reach = {volume.radius, volume.radius, volume.radius};
+    }
+    volume.offset = q * scaled(centreOf(slot.shape), slot.scale);
+    volume.centre = slot.position + volume.offset;
 }
 
-void CollisionWorld::takeOutOfBullet(Slot& slot) {
-    world_->removeCollisionObject(slot.object.get());
+void CollisionWorld::join(std::uint32_t index) {
+    Slot& slot = slots_[index];
+    if (!slot.swept) {
+        slot.swept = true;
+        joining_.push_back(index);
+    }
 }
 
 void CollisionWorld::markLeaving(std::uint32_t index) {
@@ -319,30 +461,161 @@ void CollisionWorld::markLeaving(std::uint32_t index) {
     }
 }
 
-void CollisionWorld::gatherTouchingPairs() {
-    // Contacts are judged afresh each step: a point Bullet kept from an earlier pass can still
-    // claim a penetration the shapes no longer have.
-    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
-        dispatcher_->getManifoldByIndexInternal(i)->clearManifold();
+void CollisionWorld::fillEntry(Entry& entry) const {
+    const Slot& slot = slots_[entry.slot];
+    const Volume& volume = volumes_[entry.slot];
+    const Vector3 lo = volume.centre - volume.reach;
+    const Vector3 hi = volume.centre + volume.reach;
+    const int next = (axis_ + 1) % 3;
+    const int last = (axis_ + 2) % 3;
+    entry.lo = along(lo, axis_);
+    entry.hi = along(hi, axis_);
+    entry.lo1 = along(lo, next);
+    entry.hi1 = along(hi, next);
+    entry.lo2 = along(lo, last);
+    entry.hi2 = along(hi, last);
+    entry.bits = slot.layer | (slot.trigger ? kTriggerBit : 0);
+    if (!(entry.lo <= entry.hi && entry.lo1 <= entry.hi1 && entry.lo2 <= entry.hi2)) {
+        // A pose or size that is not a number: nothing overlaps it, and the order stays sound.
+        entry.lo = entry.hi = entry.lo1 = entry.hi1 = entry.lo2 = entry.hi2 = INFINITY;
     }
-    world_->performDiscreteCollisionDetection();
+}
+
+std::size_t CollisionWorld::refreshEntries() {
+    // Entries of colliders that left go; the others take their colliders' bounds.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Slot& slot = slots_[entries_[i].slot];
+        if (!slot.enabled) {
+            slot.swept = false;
+            continue;
+        }
+        entries_[kept] = entries_[i];
+        fillEntry(entries_[kept++]);
+    }
+    entries_.resize(kept);
+    for (const std::uint32_t index : joining_) {
+        Slot& slot = slots_[index];
+        if (!slot.enabled) {
+            slot.swept = false;
+            continue;
+        }
+        Entry& entry = entries_.emplace_back();
+        entry.slot = index;
+        fillEntry(entry);
+    }
+    joining_.clear();
+    return kept;
+}
+
+void CollisionWorld::sortEntries(std::size_t sorted) {
+    const auto byLow = [](const Entry& a, const Entry& b) { return a.lo < b.lo; };
+    const auto kept = entries_.begin() + static_cast<std::ptrdiff_t>(sorted);
+    // Sweep along the axis on which the boxes overlap least: their widths against the spread of
+    // their centres. Judged on last step's order; a change of axis sorts everything anew.
+    std::array<float, 3> width{};
+    std::array<float, 3> low{};
+    std::array<float, 3> high{};
+    low.fill(INFINITY);
+    high.fill(-INFINITY);
+    for (const Entry& e : entries_) {
+        const float bounds[3][2] = {{e.lo, e.hi}, {e.lo1, e.hi1}, {e.lo2, e.hi2}};
+        for (int k = 0; k < 3; ++k) {
+            width[k] += bounds[k][1] - bounds[k][0];
+            const float centre = bounds[k][0] + bounds[k][1];
+            low[k] = std::min(low[k], centre);
+            high[k] = std::max(high[k], centre);
+        }
+    }
+    int best = 0;
+    std::array<float, 3> crowding{};
+    for (int k = 0; k < 3; ++k) {
+        const float spread = (high[k] - low[k]) * 0.5f;
+        crowding[k] = spread > 0 ? width[k] / spread : INFINITY;
+        if (crowding[k] < crowding[best]) {
+            best = k;
+        }
+    }
+    if (best != 0 && crowding[best] < kAxisHysteresis * crowding[0]) {
+        axis_ = (axis_ + best) % 3;
+        for (Entry& e : entries_) {
+            fillEntry(e);
+        }
+        std::ranges::sort(entries_, byLow);
+        return;
+    }
+
+    // Last step's order, repaired: bounds that moved a little move a few places.
+    std::size_t budget = kShiftsPerEntry * entries_.size();
+    for (auto it = entries_.begin(); it != kept; ++it) {
+        const Entry moving = *it;
+        auto at = it;
+        while (at != entries_.begin() && moving.lo < (at - 1)->lo && budget > 0) {
+            *at = *(at - 1);
+            --at;
+            --budget;
+        }
+        *at = moving;
+        if (budget == 0) {
+            std::sort(entries_.begin(), kept, byLow);
+            break;
+        }
+    }
+    if (kept != entries_.end()) {
+        std::sort(kept, entries_.end(), byLow);
+        std::inplace_merge(entries_.begin(), kept, entries_.end(), byLow);
+    }
+}
+
+void CollisionWorld::gatherTouchingPairs() {
+    sortEntries(refreshEntries());
 
     touching_.clear();
-    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
-        if (penetrates(manifold)) {
-            const btCollisionObject& a = *manifold.getBody0();
-            const btCollisionObject& b = *manifold.getBody1();
-            if (isTriggerObject(a)) {
-                touching_.push_back(pairKey(slotOf(a), slotOf(b)));
+    const std::size_t count = entries_.size();
+    const Entry* entries = entries_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& a = entries[i];
+        for (std::size_t j = i + 1; j < count && entries[j].lo < a.hi; ++j) {
+            const Entry& b = entries[j];
+            if (b.lo1 >= a.hi1 || a.lo1 >= b.hi1 || b.lo2 >= a.hi2 || a.lo2 >= b.hi2 ||
+                ((a.bits | b.bits) & kTriggerBit) == 0 ||
+                !layerPairs_.meet(static_cast<int>(a.bits & kLayerBits),
+                                  static_cast<int>(b.bits & kLayerBits)) ||
+                !overlap(volumes_[a.slot], volumes_[b.slot])) {
+                continue;
             }
-            if (isTriggerObject(b)) {
-                touching_.push_back(pairKey(slotOf(b), slotOf(a)));
+            if ((a.bits & kTriggerBit) != 0) {
+                touching_.push_back(pairKey(a.slot, b.slot));
+            }
+            if ((b.bits & kTriggerBit) != 0) {
+                touching_.push_back(pairKey(b.slot, a.slot));
             }
         }
     }
     std::ranges::sort(touching_);
-    touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
+}
+
+void CollisionWorld::indexTouchedPairs() {
+    // A counting sort of the pairs by slot, both sides.
+    firstPair_.assign(slots_.size() + 1, 0);
+    for (const PairKey key : touched_) {
+        ++firstPair_[triggerOf(key) + 1];
+        ++firstPair_[otherOf(key) + 1];
+    }
+    for (std::size_t s = 1; s < firstPair_.size(); ++s) {
+        firstPair_[s] += firstPair_[s - 1];
+    }
+    pairsOf_.resize(touched_.size() * 2);
+    for (std::uint32_t pair = 0; pair < touched_.size(); ++pair) {
+        pairsOf_[firstPair_[triggerOf(touched_[pair])]++] = pair;
+        pairsOf_[firstPair_[otherOf(touched_[pair])]++] = pair;
+    }
+    // Each start has moved to the next slot's start.
+    for (std::size_t s = firstPair_.size() - 1; s > 0; --s) {
+        firstPair_[s] = firstPair_[s - 1];
+    }
+    firstPair_[0] = 0;
+    drained_.assign(touched_.size(), false);
 }
 
 TriggerEvent CollisionWorld::event(TriggerPhase phase, PairKey key) const {

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "platform/engine/LayerMask.hpp"
 #include "platform/engine/Math.hpp"
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <memory>
 #include <variant>
 #include <vector>
-
-class btBroadphaseInterface;
-class btCollisionConfiguration;
-class btCollisionDispatcher;
-class btCollisionWorld;
 
 namespace engine {
 
@@ -55,13 +52,33 @@ struct TriggerEvent {
     bool operator==(const TriggerEvent&) const = default;
 };
 
-/// Trigger volumes over Bullet's collision world. Colliders are boxes and spheres with a pose;
-/// a trigger reports which colliders overlap its exact shape (a contact of negative distance, not
-/// an overlap of bounding boxes). Pairs of two non-trigger colliders are never tested. There is no
-/// dynamics: colliders are where their owner puts them.
+/// Which layers meet: colliders on layers a and b are tested against each other only when the
+/// pair meets. Symmetric; every pair of layers meets until told otherwise.
+class LayerPairs {
+public:
+    LayerPairs() { rows_.fill(LayerMask{~0u}); }
+    /// Layers outside 0..31 are ignored.
+    void set(int a, int b, bool meet);
+    bool meet(int a, int b) const { return rows_[index(a)].contains(b); }
+
+private:
+    static std::size_t index(int layer) { return static_cast<std::size_t>(layer) & 31u; }
+    std::array<LayerMask, 32> rows_;
+};
+
+/// Trigger volumes. Colliders are boxes and spheres with a pose, each on a layer; a trigger reports
+/// which colliders overlap its exact shape (a contact of negative distance, not an overlap of
+/// bounding boxes). Pairs of two non-trigger colliders are never tested, nor pairs of layers that
+/// do not meet (see `setLayerPairs`). There is no dynamics: colliders are where their owner puts
+/// them.
 ///
-/// Events are only gathered by `step` and `drainRemovalExits`, never delivered from inside Bullet,
-/// so the owner may change the world freely while dispatching them.
+/// A step costs in proportion to the number of enabled colliders and of the pairs whose bounds
+/// overlap: the bounds stay sorted along one axis between steps (a sort-and-sweep), so colliders
+/// that move a little cost little, and adding many colliders between two steps (a scene's at
+/// once) costs one sort of the newcomers.
+///
+/// Events are only gathered by `step` and `drainRemovalExits`, so the owner may change the world
+/// freely while dispatching them.
 ///
 /// For every pair of a trigger T and another collider C (C may be a trigger too; two triggers
 /// report to each other both ways):
@@ -86,57 +103,78 @@ public:
     /// component, in absolute value), then rotated (a unit quaternion) and moved, centre offset
     /// included. `userData` is the owner's value, kept as is.
     ColliderId add(const ColliderShape& shape, Vector3 position, Quaternion rotation, Vector3 scale,
-                   bool isTrigger, void* userData = nullptr);
+                   bool isTrigger, void* userData = nullptr, int layer = 0);
+    /// Makes room for `count` colliders in all, so that adding them reallocates nothing.
+    void reserve(std::size_t count);
     /// Removes the collider; its exits follow (see the class). False when `id` is stale.
     bool remove(ColliderId id);
+    /// Removes every collider at once, without any Exit: for an owner that drops all the
+    /// colliders' objects together. Every id given out so far becomes stale.
+    void clear();
     /// True while `id` names a collider of this world (enabled or not).
     bool contains(ColliderId id) const;
 
     /// These change the collider from the next step on. False, and nothing changes, when `id` is
-    /// stale. A pair that ends because of the change reports its Exit in the next step.
+    /// stale. A pair that ends because of the change reports its Exit in the next step. Setting
+    /// the pose a collider has already costs next to nothing; a new position alone does not
+    /// turn the shape anew.
     bool setTransform(ColliderId id, Vector3 position, Quaternion rotation, Vector3 scale);
     bool setShape(ColliderId id, const ColliderShape& shape);
     bool setTrigger(ColliderId id, bool isTrigger);
+    /// Layer 0..31 (others count as their low five bits).
+    bool setLayer(ColliderId id, int layer);
     /// Disabling takes the collider out of the world (it leaves, see the class) but keeps its id,
     /// shape, pose and user data.
     bool setEnabled(ColliderId id, bool enabled);
     bool setUserData(ColliderId id, void* userData);
+
+    /// Which layers are tested against each other, from the next step on. A pair that stops
+    /// meeting reports its Exit in the next step.
+    void setLayerPairs(const LayerPairs& pairs);
 
     /// The owner's value; null when `id` is stale.
     void* userData(ColliderId id) const;
     /// Number of colliders, enabled or not.
     std::size_t size() const;
 
-    /// Runs Bullet's collision detection over the enabled colliders and appends this step's
-    /// events to `out` (see the class for their order).
+    /// Detects the overlaps of the enabled colliders and appends this step's events to `out`
+    /// (see the class for their order).
     void step(std::vector<TriggerEvent>& out);
     /// Appends now the Exits of the colliders that left since the last step, so that `step`
-    /// does not report them again.
+    /// does not report them again. Costs in proportion to the pairs of those colliders.
     void drainRemovalExits(std::vector<TriggerEvent>& out);
-
-    /// The underlying Bullet world, for measuring its own pass. Add nothing to it.
-    btCollisionWorld& bulletWorld();
 
 private:
     struct Slot;
+    struct Volume;
+    struct Entry;
     /// A touching pair: trigger index in the high half, other index in the low half. Sorting the
     /// keys sorts the pairs by (trigger, other).
     using PairKey = std::uint64_t;
 
     Slot* find(ColliderId id);
     const Slot* find(ColliderId id) const;
-    void insertIntoBullet(Slot& slot);
-    void takeOutOfBullet(Slot& slot);
+    void place(std::uint32_t index);
+    void join(std::uint32_t index);
     void markLeaving(std::uint32_t index);
+    /// Brings the entries up to date, newcomers at the end; returns how many are not new.
+    std::size_t refreshEntries();
+    void fillEntry(Entry& entry) const;
+    /// Sorts the entries, of which the first `sorted` were in order at the last step.
+    void sortEntries(std::size_t sorted);
     void gatherTouchingPairs();
+    void indexTouchedPairs();
     TriggerEvent event(TriggerPhase phase, PairKey key) const;
 
-    // Declared before the Bullet world, which still uses them while it is destroyed.
-    std::unique_ptr<btCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::vector<Slot> slots_;
-    std::unique_ptr<btCollisionWorld> world_;
+    /// The world-space shapes, by slot index: what the exact tests read.
+    std::vector<Volume> volumes_;
+    /// The enabled colliders' bounds, sorted by their low end along `axis_`.
+    std::vector<Entry> entries_;
+    int axis_ = 0;
+    /// Slots enabled since the last step that have no entry yet.
+    std::vector<std::uint32_t> joining_;
+    LayerPairs layerPairs_;
 
     std::vector<std::uint32_t> freeSlots_;
     /// Slots that left since the last step; removed ones are reused only once their exits are out.
@@ -145,6 +183,14 @@ private:
     std::vector<PairKey> touched_;
     std::vector<PairKey> touching_;
     std::vector<PairKey> scratch_;
+    /// Which of `touched_` had their Exit drained already.
+    std::vector<bool> drained_;
+    bool anyDrained_ = false;
+    /// The indices into `touched_` of each slot's pairs, either side: those of slot s are
+    /// `pairsOf_[firstPair_[s]]` up to `pairsOf_[firstPair_[s + 1]]`, in increasing order.
+    std::vector<std::uint32_t> firstPair_;
+    std::vector<std::uint32_t> pairsOf_;
+    std::vector<std::uint32_t> drainScratch_;
     std::size_t live_ = 0;
 };
 

@@ -13,8 +13,9 @@ void PhysicsWorld::enable(Collider& c) {
     }
     const GameObject& o = c.gameObject();
     c.applied_ = c.current();
-    c.id_ =
-        world_.add(c.collisionShape(), o.position(), o.rotation(), o.lossyScale(), c.isTrigger, &c);
+    c.id_ = world_.add(c.collisionShape(), o.position(), o.rotation(), o.lossyScale(), c.isTrigger,
+                       &c, o.layer());
+    c.listed_ = colliders_.size();
     colliders_.push_back(&c);
 }
 
@@ -24,10 +25,20 @@ void PhysicsWorld::disable(Collider& c) {
     }
     world_.remove(c.id_);
     c.id_ = {};
-    std::erase(colliders_, &c);
+    colliders_[c.listed_] = colliders_.back();
+    colliders_[c.listed_]->listed_ = c.listed_;
+    colliders_.pop_back();
     // Its exits go out now, while both objects still exist.
     world_.drainRemovalExits(events_);
     dispatch(false);
+}
+
+void PhysicsWorld::clear() {
+    world_.clear();
+    for (Collider* c : colliders_) {
+        c->id_ = {};
+    }
+    colliders_.clear();
 }
 
 void PhysicsWorld::step() {
@@ -35,6 +46,7 @@ void PhysicsWorld::step() {
         if (const auto now = c->current(); !(now == c->applied_)) {
             world_.setShape(c->id_, c->collisionShape());
             world_.setTrigger(c->id_, c->isTrigger);
+            world_.setLayer(c->id_, now.layer);
             c->applied_ = now;
         }
         const GameObject& o = c->gameObject();

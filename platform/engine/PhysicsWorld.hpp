@@ -10,7 +10,7 @@ class Collider;
 
 /// The engine's physics: the enabled colliders in a collision world. At each fixed step the
 /// colliders take their objects' poses, the world detects overlaps, and the trigger events of
-/// the step are dispatched after the pass, so game code never runs inside Bullet. A collider
+/// the step are dispatched after the pass, so game code never runs inside the detection. A collider
 /// that is disabled (its object deactivated) or destroyed gets, at once, one exit from each
 /// volume it was in, and reports nothing more.
 class PhysicsWorld {
@@ -24,6 +24,9 @@ public:
 
     void enable(Collider& collider);
     void disable(Collider& collider);
+    /// Drops every collider at once, without any exit: for a scene unload, which destroys all
+    /// the objects that could receive one.
+    void clear();
 
     CollisionWorld& collisionWorld() { return world_; }
     std::size_t colliderCount() const { return colliders_.size(); }

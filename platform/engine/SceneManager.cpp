@@ -92,6 +92,8 @@ void SceneManager::unloadAll() {
     for (const auto& root : roots) {
         root->markDestroyed();
     }
+    // Every collider goes with the scene, and no exit could reach a live component.
+    engine_.physics().clear();
     for (const auto& root : roots) {
         engine_.tearDown(*root);
     }
