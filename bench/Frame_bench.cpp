@@ -1,6 +1,6 @@
 // Frame dispatch: the engine's visit of 10,000 components with per-frame work against a plain
-// loop of virtual calls over the same components, and a frame of 10,000 components without
-// per-frame work against an empty frame.
+// loop of virtual calls over the same components, and against its visit of 100,000; a frame of
+// 10,000 components without per-frame work against an empty frame.
 
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -49,14 +49,15 @@ template <class T> std::vector<T*> populate(engine::Engine& e, int count) {
 }
 
 void BM_Frame_EveryFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     engine::Engine e;
-    populate<Ticker>(e, kComponents);
+    populate<Ticker>(e, count);
     for (auto _ : state) {
         e.step();
     }
-    state.counters["per_call"] = bench::timePerItem(kComponents);
+    state.counters["per_call"] = bench::timePerItem(count);
 }
-BENCHMARK(BM_Frame_EveryFrame);
+BENCHMARK(BM_Frame_EveryFrame)->Arg(kComponents)->Arg(10 * kComponents);
 
 void BM_Frame_VirtualCalls(benchmark::State& state) {
     engine::Engine e;

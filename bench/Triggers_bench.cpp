@@ -9,11 +9,13 @@
 // work, done with the timer paused on both sides.
 //
 // Beside them, for the peer engines: a whole frame of 1,000 such cars, each moved by its own
-// component, at one fixed step a frame (a frame of 0.02 s).
+// component, at one fixed step a frame (a frame of 0.02 s), driving on without jumps as the
+// peer's do; and the teardown of all the cars at once, 10,000 against 1,000.
 
 #include "platform/engine/Collider.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/Figures.hpp"
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -39,13 +41,14 @@ constexpr int kPattern = 1'000;
 const engine::Vector3 kCarSize{1.8f, 1.4f, 4.4f};
 const engine::Vector3 kCarCentre{0, 0.7f, 0};
 
-/// Where car `index` is after `step` fixed steps (steps past the warm-up go round the cycle).
-engine::Vector3 carPosition(int index, std::uint64_t step) {
+/// Where car `index` is after `step` fixed steps. With `inCycle`, steps past the warm-up go
+/// round the cycle (the cars jump back at its end); without, the cars drive on.
+engine::Vector3 carPosition(int index, std::uint64_t step, bool inCycle = true) {
     const int lane = index / kCarsPerLane;
     const int place = index % kCarsPerLane;
     const float speed = 5.0f + static_cast<float>((index % kPattern * 7) % 11); // 5..15 units/s
     const float start = static_cast<float>(place) * (kLaneLength / kCarsPerLane);
-    if (step > kWarmUpSteps) {
+    if (inCycle && step > kWarmUpSteps) {
         step = kWarmUpSteps + 1 + (step - kWarmUpSteps - 1) % kCycle;
     }
     const float z =
@@ -57,15 +60,18 @@ engine::Vector3 carPosition(int index, std::uint64_t step) {
 class ContactCounter : public engine::Component {
 public:
     std::string_view typeName() const override { return "ContactCounter"; }
-    std::uint64_t events() const { return events_; }
+    std::uint64_t events() const { return changes_ + stays_; }
+    /// Enters and exits only.
+    std::uint64_t changes() const { return changes_; }
 
 protected:
-    void triggerEnter(engine::Collider&) override { ++events_; }
-    void triggerStay(engine::Collider&) override { ++events_; }
-    void triggerExit(engine::Collider&) override { ++events_; }
+    void triggerEnter(engine::Collider&) override { ++changes_; }
+    void triggerStay(engine::Collider&) override { ++stays_; }
+    void triggerExit(engine::Collider&) override { ++changes_; }
 
 private:
-    std::uint64_t events_ = 0;
+    std::uint64_t changes_ = 0;
+    std::uint64_t stays_ = 0;
 };
 
 /// Drives its car along its lane, one fixed step a frame, as game code would.
@@ -75,7 +81,7 @@ public:
     std::string_view typeName() const override { return "LaneDriver"; }
 
 protected:
-    void everyFrame() override { gameObject().setPosition(carPosition(index_, ++step_)); }
+    void everyFrame() override { gameObject().setPosition(carPosition(index_, ++step_, false)); }
 
 private:
     int index_;
@@ -117,6 +123,13 @@ struct Traffic {
         std::uint64_t sum = 0;
         for (const ContactCounter* c : counters) {
             sum += c->events();
+        }
+        return sum;
+    }
+    std::uint64_t changes() const {
+        std::uint64_t sum = 0;
+        for (const ContactCounter* c : counters) {
+            sum += c->changes();
         }
         return sum;
     }
@@ -203,14 +216,42 @@ void BM_Triggers_Frame(benchmark::State& state) {
         traffic.cars[i]->addComponent<LaneDriver>(static_cast<int>(i), traffic.step);
     }
     traffic.engine.run(3); // the drivers' first frames
-    const std::uint64_t before = traffic.events();
+    const std::uint64_t eventsBefore = traffic.events();
+    const std::uint64_t before = traffic.changes();
     for (auto _ : state) {
         traffic.engine.step();
     }
-    if (traffic.events() == before) {
+    if (traffic.events() == eventsBefore) {
         state.SkipWithError("no trigger event reached a car");
     }
+    // The peer counts enters and exits, not stays.
+    state.counters["events_per_frame"] =
+        bench::perItem(static_cast<double>(traffic.changes() - before), state.iterations(), 1);
 }
 BENCHMARK(BM_Triggers_Frame)->Arg(1'000);
+
+/// Destroying every car and the frame that tears them down (a frame too short for a physics
+/// step), against the same for fewer cars.
+void BM_Triggers_Teardown(benchmark::State& state) {
+    engine::EngineConfig config;
+    config.realStep = 1e-6;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto traffic = std::make_unique<Traffic>(static_cast<int>(state.range(0)), config);
+        const std::size_t before = traffic->engine.physics().colliderCount();
+        state.ResumeTiming();
+        for (engine::GameObject* car : traffic->cars) {
+            car->destroy();
+        }
+        traffic->engine.step();
+        state.PauseTiming();
+        if (before != traffic->cars.size() || traffic->engine.physics().colliderCount() != 0) {
+            state.SkipWithError("the cars' colliders were not all there, or not all gone");
+        }
+        traffic.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Triggers_Teardown)->Arg(1'000)->Arg(10'000)->Iterations(10);
 
 } // namespace

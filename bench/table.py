@@ -23,6 +23,9 @@ import time
 from dataclasses import dataclass
 
 UNITS = ("s", "B", "1")
+# How far a ratio may be from the goal written =N: both sides count the same events of the same
+# work, but their detections may differ at the exact edge of a contact.
+EQUAL_TOLERANCE = 0.05
 TIME_FIGURES = ("cpu_time", "real_time")
 SECONDS_PER = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
@@ -41,6 +44,7 @@ class Goal:
     reference: str  # a benchmark name, PEER:NAME, or "-" for a fixed limit
     goal: float | None  # None: the figure is only reported
     at_least: bool  # the goal is the smallest value allowed, not the largest
+    equal: bool = False  # the ratio is to be the goal, within EQUAL_TOLERANCE
 
     @property
     def is_limit(self):
@@ -74,21 +78,24 @@ def read_goals(path):
             if figure in TIME_FIGURES and unit != "s":
                 raise InputError(f"{where}: figure '{figure}' is a time: its unit is s")
             at_least = goal.startswith(">=")
+            equal = goal.startswith("=")
             if goal == "-":
                 value = None
             else:
                 try:
-                    value = float(goal.removeprefix(">="))
+                    value = float(goal.removeprefix(">=").removeprefix("="))
                 except ValueError:
                     raise InputError(
-                        f"{where}: goal '{goal}' is not a number, >=number or -"
+                        f"{where}: goal '{goal}' is not a number, >=number, =number or -"
                     ) from None
                 if not value >= 0:
                     raise InputError(f"{where}: goal '{goal}' is negative")
             if value is None and not reference == "-":
                 raise InputError(f"{where}: a reported figure (goal -) has no reference")
+            if equal and reference == "-":
+                raise InputError(f"{where}: a goal =number compares with a reference")
             goals.append(
-                Goal(where, workload, benchmark, figure, unit, reference, value, at_least)
+                Goal(where, workload, benchmark, figure, unit, reference, value, at_least, equal)
             )
     if not goals:
         raise InputError(f"{path}: no goals")
@@ -172,6 +179,9 @@ def table(goals, runs, peers=()):
         if g.is_limit:
             goal_text = f"{sign} {show(g.goal, g.unit)}"
             met = value >= g.goal if g.at_least else value <= g.goal
+        elif g.equal:
+            goal_text = f"= {g.goal:g}× (±{EQUAL_TOLERANCE:.0%})"
+            met = ratio is not None and abs(ratio - g.goal) <= EQUAL_TOLERANCE * g.goal
         else:
             goal_text = f"{sign} {g.goal:g}×"
             met = ratio is not None and (ratio >= g.goal if g.at_least else ratio <= g.goal)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/engine/FramePool.hpp"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -21,6 +24,12 @@ public:
         const bool* ownerGone = nullptr; // the owner's "destroyed" mark
         std::uint32_t slot = 0;
         std::uint32_t queued = 0; // index in the frame queue of its last frame wait
+
+        // Frames from the routines' pool: see FramePool.
+        static void* operator new(std::size_t size) { return detail::FramePool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FramePool::release(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

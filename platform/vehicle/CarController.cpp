@@ -84,11 +84,16 @@ void CarController::physicsStep(float dt) {
     // Speed is non-zero here, so top is above zero.
     engine::GameObject& car = gameObject();
     const float degrees = c.steer * turnRate * (speed_ / top) * dt;
-    car.setRotation(engine::Quaternion::angleAxis(degrees, {0, 1, 0}) * car.rotation());
-    engine::Vector3 forward = car.rotation() * engine::Vector3{0, 0, 1};
-    forward.y = 0;
-    if (forward.length() > 0) {
-        car.setPosition(car.position() + forward.normalized() * (speed_ * dt));
+    if (degrees != 0) {
+        car.setRotation(engine::Quaternion::angleAxis(degrees, {0, 1, 0}) * car.rotation());
+    }
+    if (const engine::Quaternion rotation = car.rotation(); !(rotation == heading_.rotation)) {
+        engine::Vector3 forward = rotation * engine::Vector3{0, 0, 1};
+        forward.y = 0;
+        heading_ = {rotation, forward.normalized()};
+    }
+    if (!(heading_.forward == engine::Vector3{})) {
+        car.setPosition(car.position() + heading_.forward * (speed_ * dt));
     }
 }
 

@@ -72,7 +72,15 @@ private:
     void physicsStep(float dt);
     float engineFactor() const;
 
+    /// The flat forward direction of the last rotation seen: a car that does not turn does
+    /// not work it out again.
+    struct Heading {
+        engine::Quaternion rotation;
+        engine::Vector3 forward{0, 0, 1};
+    };
+
     std::optional<Controls> override_;
+    Heading heading_;
     float speed_ = 0;
     engine::Connection physicsSteps_; // while enabled
 };

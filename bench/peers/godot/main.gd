@@ -1,7 +1,8 @@
 # Builds the workload named by --workload=dispatch|triggers|level, runs --frames=N frames after
 # a few warm-up frames, prints one line of figures and quits:
 #   peer-result workload=NAME frames=N mean_us=... median_us=... worst_us=... events=...
-# (events: the trigger enters and exits the cars counted, so a run that detected nothing shows)
+# (events: the trigger enters and exits the cars counted over the timed frames, so a run that
+# detected nothing shows, and the same traffic can be checked to give the same counts)
 # A frame's time is the time between two calls of this node's _process: the whole main-loop
 # iteration (physics steps, every node's process, the server's idle work).
 extends Node
@@ -14,6 +15,7 @@ var frames = 600
 var times = []
 var last = 0
 var seen = 0
+var events_before = 0
 
 func _ready():
 	for arg in OS.get_cmdline_args():
@@ -37,6 +39,8 @@ func _ready():
 
 func _process(_delta):
 	var now = OS.get_ticks_usec()
+	if seen == WARM_UP:
+		events_before = events()
 	if seen > WARM_UP:
 		times.append(now - last)
 	last = now
@@ -51,12 +55,16 @@ func report():
 		total += t
 	var sorted = times.duplicate()
 	sorted.sort()
-	var events = 0
+	print("peer-result workload=%s frames=%d mean_us=%f median_us=%f worst_us=%f events=%d" % [
+		workload, frames, float(total) / frames, sorted[frames / 2], sorted[frames - 1],
+		events() - events_before])
+
+func events():
+	var sum = 0
 	for child in get_children():
 		if "events" in child:
-			events += child.events
-	print("peer-result workload=%s frames=%d mean_us=%f median_us=%f worst_us=%f events=%d" % [
-		workload, frames, float(total) / frames, sorted[frames / 2], sorted[frames - 1], events])
+			sum += child.events
+	return sum
 
 func build_dispatch():
 	var ticker = load("res://ticker.gd")
