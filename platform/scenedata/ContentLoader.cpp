@@ -177,11 +177,12 @@ private:
         }
         for (const auto& e : context.entries(map)) {
             const auto number = readInt(e.value, context);
-            if (number && (*number < 0 || *number > 31)) {
+            const bool inRange = number && *number >= 0 && *number <= 31;
+            if (number && !inRange) {
                 context.fault(e.value, "layer " + std::to_string(*number) + " is outside 0..31");
-            } else if (number) {
-                content_->layers.emplace(e.key, *number);
             }
+            // A faulty definition still defines its name, so that its uses are not faults too.
+            content_->layers.emplace(e.key, inRange ? *number : 0);
         }
     }
 
@@ -206,9 +207,9 @@ private:
                 }
             } else {
                 for (const auto& material : context.entries(e.value)) {
-                    if (const auto colour = readColour(material.value, context)) {
-                        content_->materials.emplace(material.key, *colour);
-                    }
+                    // A faulty colour still defines the material: one fault, not one per use.
+                    const auto colour = readColour(material.value, context);
+                    content_->materials.emplace(material.key, colour.value_or(engine::Colour{}));
                 }
             }
         }
@@ -217,12 +218,14 @@ private:
     // A clip is its audio file, a path inside the content folder, whose length the clip takes;
     // or, for a clip without sound (a placeholder), just its length in seconds.
     void readClip(const ReadContext::Entry& clip, ReadContext& context) {
+        // A faulty clip still defines its name: one fault, not one per use.
+        content_->clips.emplace(clip.key, ClipData{0, {}});
         if (const auto seconds = numberOf(clip.value)) {
             if (!std::isfinite(*seconds) || *seconds < 0) {
                 context.fault(clip.value, "a clip's length is a finite number of seconds, not "
                                           "negative");
             } else {
-                content_->clips.emplace(clip.key, ClipData{*seconds, {}});
+                content_->clips.insert_or_assign(clip.key, ClipData{*seconds, {}});
             }
             return;
         }
@@ -242,7 +245,7 @@ private:
             context.fault(clip.value, "clip '" + clip.key + "': " + *name + ": " + format.error);
             return;
         }
-        content_->clips.emplace(clip.key, ClipData{format.value->seconds(), dir_ / file});
+        content_->clips.insert_or_assign(clip.key, ClipData{format.value->seconds(), dir_ / file});
     }
 
     void readSprites(const Node& list, ReadContext& context) {

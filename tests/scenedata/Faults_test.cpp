@@ -158,6 +158,39 @@ TEST_F(Faults, EachFaultIsReportedWithItsFileLineAndColumnAndRefusesTheContent) 
     }
 }
 
+// A faulty definition is one fault where it stands, however often it is used.
+TEST_F(Faults, AFaultyDefinitionIsReportedOnceWhereItIsDefined) {
+    struct Case {
+        const char* file;
+        const char* definition;
+        const char* uses;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"assets.yaml", "materials: {M: \"#GG0000\"}\n",
+         "objects:\n  - {name: A, components: [{MeshRenderer: {material: M}}]}\n"
+         "  - {name: B, components: [{MeshRenderer: {material: M}}]}\n",
+         ":1:16: '#GG0000' is not an HTML colour code"},
+        {"build.yaml", "scenes: [menu]\nlayers: {Car: 40}\n",
+         "objects:\n  - {name: A, layer: Car}\n  - {name: B, layer: Car}\n",
+         ":2:15: layer 40 is outside 0..31"},
+        {"assets.yaml", "clips: {intro: -1}\n",
+         "objects:\n  - {name: A, components: [{AudioSource: {clip: intro}}]}\n"
+         "  - {name: B, components: [{AudioSource: {clip: intro}}]}\n",
+         ":1:16: a clip's length is a finite number of seconds, not negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        writeValidFolder();
+        content.write(c.file, c.definition);
+        content.write("scenes/menu.yaml", c.uses);
+        const auto result = scenedata::loadContent(content.dir(), registry);
+        EXPECT_FALSE(result.content);
+        ASSERT_EQ(result.faults.size(), 1u) << result.faults.at(1).text();
+        EXPECT_EQ(result.faults[0].text(), content.file(c.file) + c.fault);
+    }
+}
+
 TEST_F(Faults, EveryFaultOfTheFolderIsListedAtOnceInFileOrder) {
     content.write("assets.yaml", "clips: {intro: -1}\n");
     content.write("templates/cars.yaml", "templates:\n  - name: Car\n    tag: [x]\n");
