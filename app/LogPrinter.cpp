@@ -1,5 +1,7 @@
 #include "app/LogPrinter.hpp"
 
+#include "app/PrintableText.hpp"
+
 #include <cstdio>
 #include <ostream>
 
@@ -63,7 +65,7 @@ std::string LogPrinter::format(const engine::LogEntry& entry, LogFormat format) 
         return jsonPrefix("log", entry.frame, entry.time) + ",\"level\":" + jsonString(level) +
                ",\"message\":" + jsonString(entry.message) + "}";
     }
-    return textPrefix(entry.frame, entry.time) + level + ": " + entry.message;
+    return textPrefix(entry.frame, entry.time) + level + ": " + printable(entry.message);
 }
 
 void LogPrinter::narrate(std::uint64_t frame, double time, const std::string& text) const {
@@ -73,7 +75,7 @@ void LogPrinter::narrate(std::uint64_t frame, double time, const std::string& te
     if (format_ == LogFormat::Json) {
         out_ << jsonPrefix("narration", frame, time) << ",\"text\":" << jsonString(text) << "}\n";
     } else {
-        out_ << textPrefix(frame, time) << "-- " << text << '\n';
+        out_ << textPrefix(frame, time) << "-- " << printable(text) << '\n';
     }
     out_ << std::flush;
 }

@@ -1,5 +1,7 @@
 #include "app/ScenarioRunner.hpp"
 
+#include "app/PrintableText.hpp"
+
 #include <istream>
 #include <ostream>
 
@@ -33,7 +35,7 @@ int runScenario(CommandInterpreter& interpreter, std::istream& script, const std
             break;
         }
         if (r.status != CommandResult::Status::Ok) {
-            err << fileName << ":" << number << ": " << r.message << '\n';
+            err << fileName << ":" << number << ": " << printable(r.message) << '\n';
             return 1;
         }
     }

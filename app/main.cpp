@@ -1,6 +1,7 @@
 #include "app/CommandInterpreter.hpp"
 #include "app/DemoScript.hpp"
 #include "app/GameSession.hpp"
+#include "app/PrintableText.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "app/window/OffscreenView.hpp"
 #include "app/window/ShotCommand.hpp"
@@ -22,7 +23,7 @@ namespace {
 
 int reportContentErrors(const std::vector<std::string>& errors) {
     for (const auto& e : errors) {
-        std::cerr << e << '\n';
+        std::cerr << app::printable(e) << '\n';
     }
     std::cerr << "carcrash: the content was refused (" << errors.size()
               << (errors.size() == 1 ? " fault)" : " faults)") << '\n';
@@ -67,7 +68,7 @@ int play(app::GameSession& session, app::LogPrinter& printer) {
             break;
         }
         if (!r.message.empty()) {
-            std::cout << "error: " << r.message << '\n';
+            std::cout << "error: " << app::printable(r.message) << '\n';
         }
     }
     return 0;

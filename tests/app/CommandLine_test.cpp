@@ -29,14 +29,15 @@ std::string quoted(const std::string& word) {
     return out + "'";
 }
 
-/// Runs the program with these arguments, stopping it after ten seconds (a hang fails).
-Outcome runProgram(const std::vector<std::string>& args) {
+/// Runs the program with these arguments and standard input, stopping it after ten seconds (a
+/// hang fails).
+Outcome runProgram(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
     std::string command = "timeout 10 " + quoted(CARCRASH_PROGRAM);
     for (const auto& a : args) {
         command += " " + quoted(a);
     }
     Outcome outcome;
-    FILE* pipe = ::popen((command + " 2>&1 </dev/null").c_str(), "r");
+    FILE* pipe = ::popen((command + " 2>&1 <" + quoted(input)).c_str(), "r");
     if (pipe == nullptr) {
         ADD_FAILURE() << "cannot run " << command;
         return outcome;
@@ -108,6 +109,25 @@ TEST(CommandLine, RefusesASettingsFileThatIsNotARegularFile) {
     }
     EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
     EXPECT_TRUE(fs::is_symlink(dir / "zero"));
+}
+
+// An error line shows what it echoes cut short and with its control and invalid bytes escaped:
+// a huge click path is not a huge line, and no byte of it reaches the terminal raw.
+TEST(CommandLine, EchoedInputIsCutAndEscaped) {
+    testing_support::TempFolder folder("carcrash-cli");
+    const std::string input = (folder.path() / "input").string();
+    std::ofstream(input, std::ios::binary)
+        << "click \"\x1b[2J\x01\xff" << std::string(1 << 20, 'x') << "\"\nquit\n";
+    const Outcome outcome =
+        runProgram({"--settings", (folder.path() / "settings.txt").string(), "play"}, input);
+    EXPECT_EQ(outcome.status, 0);
+    const auto start = outcome.output.find("error: ");
+    ASSERT_NE(start, std::string::npos) << outcome.output.substr(0, 200);
+    const std::string line = outcome.output.substr(start, outcome.output.find('\n', start) - start);
+    EXPECT_LT(line.size(), 2200u);
+    EXPECT_THAT(line, HasSubstr("\\x1B[2J\\x01\\xFFxxx"));
+    EXPECT_THAT(line, HasSubstr(" more bytes)"));
+    EXPECT_EQ(outcome.output.find('\x1b'), std::string::npos);
 }
 
 } // namespace
