@@ -1,13 +1,13 @@
 #include "app/window/WindowLoop.hpp"
 
 #include "app/ScenarioRunner.hpp"
+#include "app/window/ScreenCommands.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/vehicle/CarController.hpp"
 
 #include <SDL.h>
 #include <algorithm>
-#include <cstdio>
 #include <epoxy/gl.h>
 #include <ostream>
 
@@ -40,17 +40,6 @@ std::optional<engine::Key> keyOf(SDL_Keycode code) {
     default:
         return std::nullopt;
     }
-}
-
-std::string quoted(const std::string& word) {
-    std::string out = "\"";
-    for (const char c : word) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out + "\"";
 }
 
 } // namespace
@@ -118,13 +107,20 @@ void WindowLoop::pollEvents() {
                 windowWidth > 0 ? static_cast<float>(window_.width()) / windowWidth : 1;
             const float sy =
                 windowHeight > 0 ? static_cast<float>(window_.height()) / windowHeight : 1;
-            if (event.type == SDL_MOUSEMOTION) {
-                pointerX_ = static_cast<float>(event.motion.x) * sx;
-                pointerY_ = static_cast<float>(event.motion.y) * sy;
-            } else if (event.button.button == SDL_BUTTON_LEFT) {
-                pointerX_ = static_cast<float>(event.button.x) * sx;
-                pointerY_ = static_cast<float>(event.button.y) * sy;
-                pointerDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+            const bool motion = event.type == SDL_MOUSEMOTION;
+            if (!motion && event.button.button != SDL_BUTTON_LEFT) {
+                break;
+            }
+            Pointer p = pointers_.empty() ? pointer_ : pointers_.back();
+            p.x = static_cast<float>(motion ? event.motion.x : event.button.x) * sx;
+            p.y = static_cast<float>(motion ? event.motion.y : event.button.y) * sy;
+            const bool down = motion ? p.down : event.type == SDL_MOUSEBUTTONDOWN;
+            // A press and its release within one frame still reach two frames.
+            if (pointers_.empty() || down != p.down) {
+                p.down = down;
+                pointers_.push_back(p);
+            } else {
+                pointers_.back() = p;
             }
             break;
         }
@@ -159,34 +155,34 @@ void WindowLoop::drive() {
 void WindowLoop::drawFrame(double seconds, bool takeInput) {
     fps_ = fps_ <= 0 ? 1.0 / seconds : fps_ * 0.95 + (1.0 / seconds) * 0.05;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    view_.setPointer(pointerX_, pointerY_, pointerDown_);
+    if (!pointers_.empty()) {
+        pointer_ = pointers_.front();
+        pointers_.pop_front();
+    }
+    view_.setPointer(pointer_.x, pointer_.y, pointer_.down);
     const ViewInput input = view_.draw(session_.engine(), window_.width(), window_.height(),
                                        static_cast<float>(seconds), Hud{showFps_ ? fps_ : -1.0});
     window_.swap();
+    showSceneInTitle();
     if (takeInput) {
         carryOut(input);
     }
 }
 
 void WindowLoop::carryOut(const ViewInput& input) {
-    std::vector<std::string> commands;
-    if (input.closeAd) {
-        commands.emplace_back("skip-ad");
-    }
-    for (const render::ScreenAction& a : input.actions) {
-        if (a.kind == render::ScreenAction::Kind::Click) {
-            commands.push_back("click " + quoted(a.path));
-        } else {
-            char value[32];
-            std::snprintf(value, sizeof value, "%.4f", a.value);
-            commands.push_back("slide " + quoted(a.path) + " " + value);
-        }
-    }
-    for (const std::string& command : commands) {
+    for (const std::string& command : screenCommands(input)) {
         const CommandResult r = interpreter_.execute(command);
         if (r.status != CommandResult::Status::Ok) {
             err_ << "carcrash: " << command << ": " << r.message << '\n';
         }
+    }
+}
+
+void WindowLoop::showSceneInTitle() {
+    const std::string& scene = session_.engine().scenes().activeScene().name();
+    if (scene != titleScene_) {
+        titleScene_ = scene;
+        SDL_SetWindowTitle(window_.sdl(), ("carcrash: " + scene).c_str());
     }
 }
 

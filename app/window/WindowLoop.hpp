@@ -4,6 +4,7 @@
 #include "app/window/GameView.hpp"
 #include "app/window/GlWindow.hpp"
 
+#include <deque>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -15,7 +16,7 @@ namespace app {
 /// through the program's `click` and `slide` commands, and closes the ad on screen through
 /// `skip-ad`; while an ad shows, nothing else takes a click. The keyboard reaches the engine's
 /// key input, and in a level the arrows and W/A/S/D drive the player's car. F3 shows the frames
-/// per second; Esc or closing the window ends the loop.
+/// per second; Esc or closing the window ends the loop. The title names the active scene.
 class WindowLoop {
 public:
     WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
@@ -32,6 +33,8 @@ private:
     void drive();
     void drawFrame(double seconds, bool takeInput);
     void carryOut(const ViewInput& input);
+    /// The title names the active scene ("carcrash: menu").
+    void showSceneInTitle();
 
     GlWindow& window_;
     GameSession& session_;
@@ -42,8 +45,13 @@ private:
     bool closing_ = false;
     bool showFps_ = false;
     double fps_ = 0;
-    float pointerX_ = 0, pointerY_ = 0;
-    bool pointerDown_ = false;
+    struct Pointer {
+        float x = -1, y = -1;
+        bool down = false;
+    };
+    Pointer pointer_;              // as the frame being drawn sees it
+    std::deque<Pointer> pointers_; // changes still to be seen, one per frame
+    std::string titleScene_;
 };
 
 } // namespace app

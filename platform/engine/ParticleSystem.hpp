@@ -42,7 +42,7 @@ public:
     bool looping = true;
     /// Seconds of emission after `play` when not looping.
     float duration = 5;
-    /// How a renderer shows a particle: its colour at birth (it fades out over its life), its
+    /// How a renderer shows a particle: its colour at birth (it fades out over the second half of its life), its
     /// size at birth in world units (it grows to twice that), and how fast it rises, in world
     /// units per second.
     Colour colour = Colour::white();

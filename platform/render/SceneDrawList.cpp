@@ -101,7 +101,8 @@ private:
             q.centre = origin + drift * (0.3f + a * system.speed * 0.6f) +
                        glm::vec3{0, a * system.speed, 0};
             q.size = system.size * (1.0f + life);
-            q.colour = {c.r, c.g, c.b, c.a * (1.0f - life)};
+            // Full colour for the first half of its life, then fading out.
+            q.colour = {c.r, c.g, c.b, c.a * std::min(1.0f, 2.0f * (1.0f - life))};
             out_.particles.push_back(q);
         });
     }

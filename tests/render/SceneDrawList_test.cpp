@@ -95,14 +95,14 @@ TEST_F(Scene, LiveParticlesBecomeQuadsThatRiseAndFadeAndStoppedOnesLiveOut) {
     system.emissionRate = 4;
     system.lifetime = 1;
     EXPECT_TRUE(render::SceneDrawList::read(e).particles.empty());
-    e.run(2);
+    e.run(4); // ages 0.75, 0.5, 0.25 and 0 s
     auto list = render::SceneDrawList::read(e);
     ASSERT_EQ(list.particles.size(), system.particleCount());
-    ASSERT_GE(list.particles.size(), 2u);
+    ASSERT_EQ(list.particles.size(), 4u);
     const auto& oldest = list.particles.front();
     const auto& youngest = list.particles.back();
     EXPECT_GT(oldest.centre.y, youngest.centre.y);
-    EXPECT_LT(oldest.colour.a, youngest.colour.a);
+    EXPECT_LT(oldest.colour.a, youngest.colour.a) << "it fades in the second half of its life";
     system.stop();
     e.run(8);
     EXPECT_TRUE(render::SceneDrawList::read(e).particles.empty());

@@ -1,0 +1,39 @@
+#include "app/window/ScreenCommands.hpp"
+
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+std::string quoted(const std::string& word) {
+    std::string out = "\"";
+    for (const char c : word) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+std::vector<std::string> screenCommands(const ViewInput& input) {
+    std::vector<std::string> commands;
+    if (input.closeAd) {
+        commands.emplace_back("skip-ad");
+    }
+    for (const render::ScreenAction& a : input.actions) {
+        if (a.kind == render::ScreenAction::Kind::Click) {
+            commands.push_back("click " + quoted(a.path));
+        } else {
+            char value[32];
+            std::snprintf(value, sizeof value, "%.4f", a.value);
+            commands.push_back("slide " + quoted(a.path) + " " + value);
+        }
+    }
+    return commands;
+}
+
+} // namespace app
