@@ -6,16 +6,17 @@
 #include "app/window/OffscreenView.hpp"
 #include "app/window/ShotCommand.hpp"
 #include "app/window/WindowLoop.hpp"
+#include "platform/engine/RegularFile.hpp"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -47,6 +48,21 @@ std::string seedFault(const std::string& text) {
 
 std::string notEmpty(const std::string& text) {
     return text.empty() ? "the value is empty" : "";
+}
+
+// The largest scenario script read, in bytes.
+constexpr std::size_t kScriptLimit = std::size_t{16} << 20;
+
+// A scenario script, read whole only when it is a regular file within the limit: a FIFO or
+// /dev/zero named as a script is refused with one line instead of read without end.
+std::optional<std::istringstream> readScript(const std::string& file) {
+    auto read = engine::readRegularFile(file, kScriptLimit);
+    if (!read) {
+        std::cerr << "carcrash: cannot read " << app::printable(file) << ": " << read.reason
+                  << '\n';
+        return std::nullopt;
+    }
+    return std::istringstream(std::move(read.bytes));
 }
 
 int play(app::GameSession& session, app::LogPrinter& printer) {
@@ -97,12 +113,11 @@ int window(app::GameSession& session, app::CommandInterpreter& interpreter,
     app::WindowLoop loop(*window, session, interpreter, contentDir, std::cout, std::cerr);
     int result = 0;
     if (!scriptFile.empty()) {
-        std::ifstream script(scriptFile);
+        auto script = readScript(scriptFile);
         if (!script) {
-            std::cerr << "carcrash: cannot read " << scriptFile << '\n';
             return 1;
         }
-        result = loop.watchScript(script, scriptFile);
+        result = loop.watchScript(*script, scriptFile);
     }
     loop.run();
     return result;
@@ -111,9 +126,8 @@ int window(app::GameSession& session, app::CommandInterpreter& interpreter,
 int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
           const std::string& scriptFile, const std::filesystem::path& folder, int width, int height,
           const std::filesystem::path& contentDir) {
-    std::ifstream script(scriptFile);
+    auto script = readScript(scriptFile);
     if (!script) {
-        std::cerr << "carcrash: cannot read " << scriptFile << '\n';
         return 1;
     }
     std::string problem;
@@ -124,7 +138,7 @@ int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
     }
     app::ShotCommand shot(*view, folder);
     shot.install(interpreter, session);
-    return app::runScenario(interpreter, script, scriptFile, std::cout, std::cerr);
+    return app::runScenario(interpreter, *script, scriptFile, std::cout, std::cerr);
 }
 
 } // namespace
@@ -230,12 +244,11 @@ int main(int argc, char** argv) {
     }
     app::CommandInterpreter interpreter(*session, std::cout, printer);
     if (runCmd->parsed()) {
-        std::ifstream script(scenarioFile);
+        auto script = readScript(scenarioFile);
         if (!script) {
-            std::cerr << "carcrash: cannot read " << scenarioFile << '\n';
             return 1;
         }
-        return app::runScenario(interpreter, script, scenarioFile, std::cout, std::cerr);
+        return app::runScenario(interpreter, *script, scenarioFile, std::cout, std::cerr);
     }
     if (windowCmd->parsed() || shotCmd->parsed()) {
         const auto [width, height] = *parseSize(size);

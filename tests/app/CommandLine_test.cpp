@@ -111,6 +111,26 @@ TEST(CommandLine, RefusesASettingsFileThatIsNotARegularFile) {
     EXPECT_TRUE(fs::is_symlink(dir / "zero"));
 }
 
+// A scenario script is read only when it is a regular file: a FIFO would block the run and
+// /dev/zero would fill memory.
+TEST(CommandLine, RefusesAScriptThatIsNotARegularFile) {
+    testing_support::TempFolder folder("carcrash-cli");
+    const fs::path dir = folder.path();
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string settings = (dir / "settings.txt").string();
+    const std::pair<std::string, const char*> cases[] = {
+        {(dir / "fifo").string(), "it is a FIFO (named pipe), not a regular file"},
+        {"/dev/zero", "it is a character device, not a regular file"},
+    };
+    for (const auto& [script, reason] : cases) {
+        SCOPED_TRACE(script);
+        const Outcome outcome = runProgram({"--settings", settings, "run", script});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_THAT(outcome.output,
+                    HasSubstr("carcrash: cannot read " + script + ": " + reason + "\n"));
+    }
+}
+
 // An error line shows what it echoes cut short and with its control and invalid bytes escaped:
 // a huge click path is not a huge line, and no byte of it reaches the terminal raw.
 TEST(CommandLine, EchoedInputIsCutAndEscaped) {
