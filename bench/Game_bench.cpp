@@ -7,17 +7,9 @@
 // and the engine included), the process's peak resident memory, and how many times faster
 // than real time the run went.
 
-#include "game/GameComponents.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/engine/AudioSource.hpp"
-#include "platform/engine/Button.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/engine/GameObject.hpp"
-#include "platform/scenedata/ContentLoader.hpp"
-#include "platform/scenedata/EngineComponents.hpp"
-#include "platform/scenedata/PackageComponents.hpp"
-#include "platform/scenedata/Registry.hpp"
 #include "support/HeapCount.hpp"
+#include "support/SehirLevel.hpp"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -31,80 +23,8 @@
 namespace {
 
 constexpr int kFrames = 600;
-constexpr int kLanes = 4;
-constexpr int kCarsPerLane = 50; // 200 traffic cars
-constexpr float kLaneX[kLanes] = {-6, -3, 3, 6};
-constexpr float kFirstCarZ = 15;
-constexpr float kCarSpacing = 6;
-
-/// The bundled content, read once with every registration the program makes.
-class BundledGame {
-public:
-    BundledGame() {
-        scenedata::registerEngineComponents(registry_);
-        scenedata::registerPackageComponents(registry_);
-        game::registerGameComponents(registry_);
-        auto result = scenedata::loadContent(CARCRASH_CONTENT_DIR, registry_);
-        if (!result.content) {
-            error_ = result.faults.empty() ? "content refused" : result.faults.front().text();
-        }
-        content_ = std::move(result.content);
-    }
-
-    static const BundledGame& instance() {
-        static const BundledGame game;
-        return game;
-    }
-
-    /// Null, with `error` set, when the content was refused.
-    const std::shared_ptr<const scenedata::Content>& content() const { return content_; }
-    const std::string& error() const { return error_; }
-
-private:
-    scenedata::Registry registry_;
-    std::shared_ptr<const scenedata::Content> content_;
-    std::string error_;
-};
-
-/// Starts the game in the level with its traffic and the radio playing; throws when the level
-/// is not as this benchmark expects it.
-std::unique_ptr<engine::Engine> startLevel(const std::shared_ptr<const scenedata::Content>& c) {
-    game::resetSharedStatics();
-    auto e = std::make_unique<engine::Engine>();
-    scenedata::install(c, *e);
-    e->addService<ads::AdsSdk>();
-    if (!e->scenes().loadScene("Sehir")) {
-        throw std::runtime_error("the build has no scene Sehir");
-    }
-    e->run(3); // the swap, then the level's first frames
-    const engine::TemplateRef traffic = c->findTemplate("TrafficCar");
-    if (!traffic) {
-        throw std::runtime_error("the content has no template TrafficCar");
-    }
-    for (int lane = 0; lane < kLanes; ++lane) {
-        // Left lanes drive away from the player, right lanes towards it.
-        const auto rotation = engine::Quaternion::euler(0, kLaneX[lane] < 0 ? 0 : 180, 0);
-        for (int i = 0; i < kCarsPerLane; ++i) {
-            e->instantiate(*traffic,
-                           {kLaneX[lane], 0, kFirstCarZ + kCarSpacing * static_cast<float>(i)},
-                           rotation);
-        }
-    }
-    engine::GameObject* mute = e->scenes().activeScene().find("Canvas/Mute");
-    engine::Button* button = mute != nullptr ? mute->getComponent<engine::Button>() : nullptr;
-    if (button == nullptr || !button->click()) {
-        throw std::runtime_error("no clickable button at Canvas/Mute");
-    }
-    engine::GameObject* radio = e->scenes().activeScene().find("Radio");
-    auto* music = radio != nullptr ? radio->getComponent<engine::AudioSource>() : nullptr;
-    if (music == nullptr || !music->isPlaying()) {
-        throw std::runtime_error("the radio does not play after un-muting");
-    }
-    return e;
-}
-
 void BM_Game_Sehir(benchmark::State& state) {
-    const BundledGame& bundled = BundledGame::instance();
+    const bench::BundledGame& bundled = bench::BundledGame::instance();
     if (!bundled.content()) {
         state.SkipWithError(bundled.error().c_str());
         return;
@@ -119,7 +39,7 @@ void BM_Game_Sehir(benchmark::State& state) {
         bench::HeapCount::resetPeak();
         std::unique_ptr<engine::Engine> e;
         try {
-            e = startLevel(bundled.content());
+            e = bench::startSehirWithTraffic(bundled.content());
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             break;

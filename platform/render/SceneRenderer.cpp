@@ -16,7 +16,9 @@ uniform mat4 viewProjection;
 out vec3 worldNormal;
 void main() {
     gl_Position = viewProjection * model * vec4(position, 1.0);
-    worldNormal = mat3(transpose(inverse(model))) * normal;
+    // The shapes' scales are along their own axes, where this keeps a face's normal on its
+    // axis; the fragment shader normalizes it.
+    worldNormal = mat3(model) * normal;
 }
 )";
 

@@ -50,7 +50,7 @@ Mesh box() {
 /// A cylinder of diameter 1 and height 1 along `axis` (1 is Y, 0 is X).
 Mesh cylinder(int axis) {
     Mesh m;
-    constexpr int segments = 24;
+    constexpr int segments = 16;
     const auto place = [axis](float along, float a, float b) {
         return axis == 1 ? glm::vec3(a, along, b) : glm::vec3(along, a, b);
     };
@@ -76,7 +76,7 @@ Mesh cylinder(int axis) {
 
 Mesh sphere() {
     Mesh m;
-    constexpr int rings = 12, segments = 20;
+    constexpr int rings = 10, segments = 14;
     for (int r = 0; r <= rings; ++r) {
         const float phi = glm::pi<float>() * static_cast<float>(r) / rings;
         for (int s = 0; s <= segments; ++s) {
