@@ -1,11 +1,18 @@
 #include "app/window/GlWindow.hpp"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <epoxy/gl.h>
 
 namespace app {
 
 std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::string& error) {
+    // A window nobody sees needs no display: SDL's offscreen driver (EGL) serves, without the
+    // other drivers' complaints about the display that is not there.
+    if (options.hidden && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
