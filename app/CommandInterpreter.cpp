@@ -9,8 +9,8 @@
 #include "platform/engine/Slider.hpp"
 #include "platform/vehicle/CarController.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <ostream>
 
 namespace app {
 
@@ -64,8 +64,8 @@ std::span<const CommandInterpreter::Command> CommandInterpreter::commands() {
     return table;
 }
 
-CommandInterpreter::CommandInterpreter(GameSession& session, std::ostream& out, LogPrinter& printer)
-    : session_(session), out_(out), printer_(printer), expectations_(session),
+CommandInterpreter::CommandInterpreter(GameSession& session, LogPrinter& printer)
+    : session_(session), printer_(printer), expectations_(session),
       narrator_([this](std::uint64_t frame, double time, const std::string& text) {
           printer_.narrate(frame, time, text);
       }) {
@@ -116,9 +116,17 @@ CommandResult CommandInterpreter::shot(Arguments& a) {
     return camera_(name);
 }
 
+bool CommandInterpreter::adCovers() const {
+    const auto* sdk = session_.engine().findService<ads::AdsSdk>();
+    return sdk != nullptr && sdk->isShowing();
+}
+
 CommandResult CommandInterpreter::click(Arguments& a) {
     const std::string path = a.word();
     a.end();
+    if (adCovers()) {
+        return CommandResult::error("an ad covers the game; skip-ad skips it");
+    }
     std::string problem;
     engine::GameObject* o = session_.object(path, problem);
     if (o == nullptr) {
@@ -138,6 +146,9 @@ CommandResult CommandInterpreter::slide(Arguments& a) {
     const std::string path = a.word();
     const double value = a.number();
     a.end();
+    if (adCovers()) {
+        return CommandResult::error("an ad covers the game; skip-ad skips it");
+    }
     std::string problem;
     engine::GameObject* o = session_.object(path, problem);
     if (o == nullptr) {
@@ -269,11 +280,23 @@ CommandResult CommandInterpreter::waitScene(Arguments& a) {
 
 CommandResult CommandInterpreter::skipAd(Arguments& a) {
     a.end();
-    auto* sdk = session_.engine().findService<ads::AdsSdk>();
-    if (sdk == nullptr || !sdk->isShowing()) {
+    engine::Engine& e = session_.engine();
+    auto* sdk = e.findService<ads::AdsSdk>();
+    if (sdk == nullptr) {
+        return CommandResult::error("no ad is on screen");
+    }
+    if (const auto startsIn = sdk->showStartsIn()) {
+        const double frames = std::ceil(*startsIn / e.time().unscaledDeltaTime() - 1e-9);
+        const int n = std::max(1, static_cast<int>(frames));
+        return CommandResult::error("the ad is not on screen yet; it can be skipped in " +
+                                    std::to_string(n) + (n == 1 ? " frame" : " frames"));
+    }
+    if (!sdk->isShowing()) {
         return CommandResult::error("no ad is on screen");
     }
     sdk->skip();
+    // The skip completes at the SDK's next update: one frame, and the game is back.
+    e.step();
     return CommandResult::ok();
 }
 
@@ -292,23 +315,33 @@ CommandResult CommandInterpreter::adsFill(Arguments& a) {
 
 CommandResult CommandInterpreter::state(Arguments& a) {
     a.end();
-    out_ << describeState(readState(session_));
+    const GameState s = readState(session_);
+    printer_.report(describeState(s), stateJson(s));
     return CommandResult::ok();
 }
 
 CommandResult CommandInterpreter::tree(Arguments& a) {
     const auto path = a.optionalWord();
     a.end();
-    if (!path) {
-        out_ << describeTree(session_.engine().scenes().activeScene());
-        return CommandResult::ok();
+    std::vector<TreeEntry> entries;
+    if (path) {
+        std::string problem;
+        const engine::GameObject* o = session_.object(*path, problem);
+        if (o == nullptr) {
+            return CommandResult::error(problem);
+        }
+        entries = listTree(*o);
+    } else {
+        entries = listTree(session_.engine().scenes().activeScene());
     }
-    std::string problem;
-    const engine::GameObject* o = session_.object(*path, problem);
-    if (o == nullptr) {
-        return CommandResult::error(problem);
+    for (const TreeEntry& entry : entries) {
+        printer_.report(entry.text(), JsonObject()
+                                          .add("kind", "object")
+                                          .add("path", entry.path)
+                                          .add("depth", entry.depth)
+                                          .add("active", entry.activeSelf)
+                                          .add("components", entry.components));
     }
-    out_ << describeTree(*o);
     return CommandResult::ok();
 }
 
@@ -322,7 +355,11 @@ CommandResult CommandInterpreter::get(Arguments& a) {
     if (!value) {
         return CommandResult::error(problem);
     }
-    out_ << *value << '\n';
+    printer_.report(*value, JsonObject()
+                                .add("kind", "value")
+                                .add("path", path)
+                                .add("field", componentDotField)
+                                .add("value", *value));
     return CommandResult::ok();
 }
 
@@ -360,22 +397,55 @@ CommandResult CommandInterpreter::help(Arguments& a) {
     const auto name = a.optionalWord();
     a.end();
     if (!name) {
-        out_ << "commands (the same in play and in scenario scripts; # starts a comment):\n"
-             << helpText(commands());
+        printer_.line("help", "commands (the same in play and in scenario scripts; # starts a "
+                              "comment):");
+        printHelp(helpRows(commands()));
         return CommandResult::ok();
     }
     if (*name == "expect") {
-        out_ << "expectations (a failed one stops a scenario with file:line: expected ..., got "
-                "...):\n"
-             << helpText(Expectations::kinds());
+        printer_.line("help", "expectations (a failed one stops a scenario with file:line: "
+                              "expected ..., got ...):");
+        printHelp(helpRows(Expectations::kinds()));
         return CommandResult::ok();
     }
     const Command* command = findCommand(commands(), *name);
     if (command == nullptr) {
         return CommandResult::error(unknownName("command", *name, commandNames(commands())));
     }
-    out_ << helpText(std::span(command, 1));
+    printHelp(helpRows(std::span(command, 1)));
     return CommandResult::ok();
+}
+
+void CommandInterpreter::printHelp(
+    std::span<const std::pair<std::string_view, std::string_view>> rows) const {
+    const auto lines = helpLines(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        printer_.line("help", lines[i],
+                      JsonObject().add("usage", rows[i].first).add("help", rows[i].second));
+    }
+}
+
+std::vector<std::string> CommandInterpreter::completions(std::string_view before,
+                                                         std::string_view word) const {
+    std::string problem;
+    const auto words = tokenize(before, problem).value_or(std::vector<std::string>{});
+    std::vector<std::string> all;
+    if (words.empty()) {
+        for (const auto name : commandNames(commands())) {
+            all.emplace_back(name);
+        }
+    } else if (words.size() == 1 && (words[0] == "expect" || words[0] == "help")) {
+        for (const auto name :
+             words[0] == "help" ? commandNames(commands()) : commandNames(Expectations::kinds())) {
+            all.emplace_back(name);
+        }
+    } else {
+        for (const TreeEntry& entry : listTree(session_.engine().scenes().activeScene())) {
+            all.push_back(entry.path);
+        }
+    }
+    std::erase_if(all, [word](const std::string& c) { return !c.starts_with(word); });
+    return all;
 }
 
 CommandResult CommandInterpreter::quit(Arguments& a) {

@@ -9,9 +9,10 @@
 #include "app/Narrator.hpp"
 
 #include <functional>
-#include <iosfwd>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -22,13 +23,21 @@ class CommandInterpreter {
 public:
     using Command = CommandSpec<CommandResult (CommandInterpreter::*)(Arguments&)>;
 
-    CommandInterpreter(GameSession& session, std::ostream& out, LogPrinter& printer);
+    /// Everything the commands print goes to `printer`.
+    CommandInterpreter(GameSession& session, LogPrinter& printer);
     ~CommandInterpreter();
     CommandInterpreter(const CommandInterpreter&) = delete;
     CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
     CommandResult execute(std::string_view line);
 
+    /// Candidates for completing `word` in a line that reads `before` up to it: the commands
+    /// for the first word, the expectations after `expect`, the commands after `help`, the
+    /// object paths of the active scene after any other command.
+    std::vector<std::string> completions(std::string_view before, std::string_view word) const;
+
+    /// Where everything the commands print goes.
+    const LogPrinter& printer() const { return printer_; }
     /// How many expectations have held so far.
     int expectationsHeld() const { return expectations_.held(); }
 
@@ -42,6 +51,9 @@ public:
 
 private:
     void attach(engine::Engine& engine);
+    /// Whether an ad covers the game, so that the player cannot touch it.
+    bool adCovers() const;
+    void printHelp(std::span<const std::pair<std::string_view, std::string_view>> rows) const;
     CommandResult click(Arguments& a);
     CommandResult slide(Arguments& a);
     CommandResult press(Arguments& a);
@@ -64,7 +76,6 @@ private:
     CommandResult shot(Arguments& a);
 
     GameSession& session_;
-    std::ostream& out_;
     LogPrinter& printer_;
     Expectations expectations_;
     Narrator narrator_;

@@ -2,20 +2,19 @@
 
 namespace app {
 
-std::string helpLines(std::span<const std::pair<std::string_view, std::string_view>> rows) {
+std::vector<std::string>
+helpLines(std::span<const std::pair<std::string_view, std::string_view>> rows) {
     std::size_t width = 0;
     for (const auto& [usage, help] : rows) {
         width = std::max(width, usage.size());
     }
-    std::string out;
+    std::vector<std::string> lines;
     for (const auto& [usage, help] : rows) {
-        out += "  ";
-        out += usage;
-        out.append(width - usage.size() + 2, ' ');
-        out += help;
-        out += '\n';
+        std::string line = "  " + std::string(usage);
+        line.append(width - usage.size() + 2, ' ');
+        lines.push_back(line + std::string(help));
     }
-    return out;
+    return lines;
 }
 
 namespace {

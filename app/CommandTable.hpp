@@ -42,16 +42,20 @@ template <class Handler> std::string usageLine(const CommandSpec<Handler>& c) {
     return "usage: " + std::string(c.usage) + " (" + std::string(c.help) + ")";
 }
 
-/// One line per entry: the usage, then its help in a second column.
-std::string helpLines(std::span<const std::pair<std::string_view, std::string_view>> rows);
-
-template <class Handler> std::string helpText(std::span<const CommandSpec<Handler>> table) {
+/// The usage and help of each entry, as the two columns of a help listing.
+template <class Handler>
+std::vector<std::pair<std::string_view, std::string_view>>
+helpRows(std::span<const CommandSpec<Handler>> table) {
     std::vector<std::pair<std::string_view, std::string_view>> rows;
     for (const auto& c : table) {
         rows.emplace_back(c.usage, c.help);
     }
-    return helpLines(rows);
+    return rows;
 }
+
+/// The rows laid out as lines: "  USAGE  HELP", the help column aligned.
+std::vector<std::string>
+helpLines(std::span<const std::pair<std::string_view, std::string_view>> rows);
 
 /// The name closest to `word` by edit distance (a swap of two neighbours counts as one edit),
 /// when it is close enough to be a likely slip: at most one edit per three letters, at least

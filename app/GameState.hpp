@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Json.hpp"
 #include "platform/engine/Math.hpp"
 
 #include <cstdint>
@@ -64,5 +65,7 @@ bool offersAdBreak(const game::VelmarAds& screen);
 
 /// The state as the lines `state` prints.
 std::string describeState(const GameState& state);
+/// The state as one JSON object of kind "state".
+JsonObject stateJson(const GameState& state);
 
 } // namespace app

@@ -7,87 +7,83 @@
 
 namespace app {
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    return out + "\"";
-}
-
 namespace {
 
-std::string timeText(double time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", time);
+std::string textPrefix(std::uint64_t frame, double time) {
+    char text[64];
+    std::snprintf(text, sizeof text, "[frame %llu | %.3fs] ",
+                  static_cast<unsigned long long>(frame), time);
     return text;
 }
 
-std::string textPrefix(std::uint64_t frame, double time) {
-    return "[frame " + std::to_string(frame) + " | " + timeText(time) + "s] ";
-}
-
-std::string jsonPrefix(std::string_view kind, std::uint64_t frame, double time) {
-    return "{\"kind\":\"" + std::string(kind) + "\",\"frame\":" + std::to_string(frame) +
-           ",\"time\":" + timeText(time);
+JsonObject timed(std::string_view kind, std::uint64_t frame, double time) {
+    return JsonObject().add("kind", kind).add("frame", frame).add("time", time);
 }
 
 } // namespace
 
 std::string LogPrinter::format(const engine::LogEntry& entry, LogFormat format) {
-    const std::string level(engine::levelName(entry.level));
+    const std::string_view level = engine::levelName(entry.level);
     if (format == LogFormat::Json) {
-        return jsonPrefix("log", entry.frame, entry.time) + ",\"level\":" + jsonString(level) +
-               ",\"message\":" + jsonString(entry.message) + "}";
+        return timed("log", entry.frame, entry.time)
+            .add("level", level)
+            .add("message", entry.message)
+            .str();
     }
-    return textPrefix(entry.frame, entry.time) + level + ": " + printable(entry.message);
+    return textPrefix(entry.frame, entry.time) + std::string(level) + ": " +
+           printable(entry.message);
+}
+
+bool LogPrinter::filtered(const std::string& text) const {
+    return !filter_.empty() && text.find(filter_) == std::string::npos;
+}
+
+void LogPrinter::print(const engine::LogEntry& entry) const {
+    if (!filtered(entry.message)) {
+        out_ << format(entry, format_) << '\n' << std::flush;
+    }
 }
 
 void LogPrinter::narrate(std::uint64_t frame, double time, const std::string& text) const {
-    if (!filter_.empty() && text.find(filter_) == std::string::npos) {
+    if (filtered(text)) {
         return;
     }
     if (format_ == LogFormat::Json) {
-        out_ << jsonPrefix("narration", frame, time) << ",\"text\":" << jsonString(text) << "}\n";
+        out_ << timed("narration", frame, time).add("text", text).str() << '\n';
     } else {
         out_ << textPrefix(frame, time) << "-- " << printable(text) << '\n';
     }
     out_ << std::flush;
 }
 
-void LogPrinter::print(const engine::LogEntry& entry) const {
-    if (entry.level < minimum_) {
-        return;
+void LogPrinter::write(std::ostream& to, std::string_view kind, const std::string& text,
+                       JsonObject members) const {
+    if (format_ == LogFormat::Json) {
+        to << JsonObject().add("kind", kind).add("text", text).merge(members).str() << '\n';
+    } else {
+        to << printable(text) << '\n';
     }
-    if (!filter_.empty() && entry.message.find(filter_) == std::string::npos) {
-        return;
+    to << std::flush;
+}
+
+void LogPrinter::line(std::string_view kind, const std::string& text, JsonObject members) const {
+    write(out_, kind, text, std::move(members));
+}
+
+void LogPrinter::problem(std::string_view kind, const std::string& text, JsonObject members) const {
+    write(err_, kind, text, std::move(members));
+}
+
+void LogPrinter::report(const std::string& text, const JsonObject& json) const {
+    if (format_ == LogFormat::Json) {
+        out_ << json.str() << '\n';
+    } else {
+        out_ << text;
+        if (!text.empty() && text.back() != '\n') {
+            out_ << '\n';
+        }
     }
-    out_ << format(entry, format_) << '\n' << std::flush;
+    out_ << std::flush;
 }
 
 } // namespace app

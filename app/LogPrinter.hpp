@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Json.hpp"
 #include "platform/engine/Log.hpp"
 
 #include <cstdint>
@@ -10,33 +11,49 @@ namespace app {
 
 enum class LogFormat { Text, Json };
 
-/// Prints the game's log lines, each with its frame number, game time and level, as text
-/// ("[frame 12 | 0.200s] info: message") or as one JSON object per line. A filter shows only
-/// the lines that contain a text and reach a level.
+/// Prints every line the program writes, as text or, with `LogFormat::Json`, as one JSON object
+/// per line with a "kind" member (README.md lists the kinds and their members). Text lines are
+/// printable (see printable()); reports print as they are made:
+///   - the game's log lines, each with its frame number, game time and level
+///     ("[frame 12 | 0.200s] info: message"), and the program's telling of what happened beside
+///     them ("[frame 12 | 0.200s] -- text"); a filter shows only those that contain a text;
+///   - the program's own lines (reports, answers, notes) on the output stream;
+///   - problems (command errors in scripts, content faults) on the error stream.
 class LogPrinter {
 public:
-    LogPrinter(std::ostream& out, LogFormat format) : out_(out), format_(format) {}
+    LogPrinter(std::ostream& out, LogFormat format) : LogPrinter(out, out, format) {}
+    LogPrinter(std::ostream& out, std::ostream& err, LogFormat format)
+        : out_(out), err_(err), format_(format) {}
 
+    LogFormat format() const { return format_; }
+
+    /// A line of the game's log.
     void print(const engine::LogEntry& entry) const;
-    /// Prints the program's own telling of what happened at `frame`, beside the game's lines
-    /// ("[frame 12 | 0.200s] -- text"); the filter applies to it too.
+    /// The program's own telling of what happened at `frame`, beside the game's lines.
     void narrate(std::uint64_t frame, double time, const std::string& text) const;
-    /// Only lines containing `text` are printed; an empty text shows every line.
+    /// Only game lines and tellings containing `text` are printed; an empty text shows all.
     void setFilter(std::string text) { filter_ = std::move(text); }
-    void setMinimumLevel(engine::LogLevel level) { minimum_ = level; }
     const std::string& filter() const { return filter_; }
 
-    /// One entry as text, without the filter.
+    /// One line of the program's own: `text` as it is, or {"kind":KIND,"text":TEXT, ...members}.
+    void line(std::string_view kind, const std::string& text, JsonObject members = {}) const;
+    /// A report: `text` (which may span lines) as it is, or `json` (which holds its own kind).
+    void report(const std::string& text, const JsonObject& json) const;
+    /// A problem, on the error stream: as `line`.
+    void problem(std::string_view kind, const std::string& text, JsonObject members = {}) const;
+
+    /// One game line as it is printed, without the filter.
     static std::string format(const engine::LogEntry& entry, LogFormat format);
 
 private:
+    void write(std::ostream& to, std::string_view kind, const std::string& text,
+               JsonObject members) const;
+    bool filtered(const std::string& text) const;
+
     std::ostream& out_;
+    std::ostream& err_;
     LogFormat format_;
     std::string filter_;
-    engine::LogLevel minimum_ = engine::LogLevel::Info;
 };
-
-/// `text` as a JSON string literal, quotes included.
-std::string jsonString(const std::string& text);
 
 } // namespace app

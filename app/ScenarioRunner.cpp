@@ -1,9 +1,6 @@
 #include "app/ScenarioRunner.hpp"
 
-#include "app/PrintableText.hpp"
-
 #include <istream>
-#include <ostream>
 
 namespace app {
 
@@ -22,25 +19,33 @@ std::optional<std::string> narration(const std::string& line) {
 } // namespace
 
 int runScenario(CommandInterpreter& interpreter, std::istream& script, const std::string& fileName,
-                std::ostream& out, std::ostream& err, bool narrate) {
+                bool narrate) {
+    const LogPrinter& printer = interpreter.printer();
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {
         ++number;
         if (const auto text = narrate ? narration(line) : std::nullopt) {
-            out << "-- " << *text << '\n';
+            printer.line("narration", "-- " + *text,
+                         JsonObject().add("file", fileName).add("line", number));
         }
         const CommandResult r = interpreter.execute(line);
         if (r.status == CommandResult::Status::Quit) {
             break;
         }
         if (r.status != CommandResult::Status::Ok) {
-            err << fileName << ":" << number << ": " << printable(r.message) << '\n';
+            printer.problem(
+                r.status == CommandResult::Status::Failed ? "failure" : "error",
+                fileName + ":" + std::to_string(number) + ": " + r.message,
+                JsonObject().add("file", fileName).add("line", number).add("message", r.message));
             return 1;
         }
     }
     const int held = interpreter.expectationsHeld();
-    out << fileName << ": " << held << (held == 1 ? " expectation" : " expectations") << " held\n";
+    printer.line("summary",
+                 fileName + ": " + std::to_string(held) +
+                     (held == 1 ? " expectation" : " expectations") + " held",
+                 JsonObject().add("file", fileName).add("held", held));
     return 0;
 }
 

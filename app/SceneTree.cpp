@@ -7,44 +7,49 @@ namespace app {
 
 namespace {
 
-void describe(const engine::GameObject& o, int depth, std::string& out) {
+void list(const engine::GameObject& o, int depth, std::vector<TreeEntry>& out) {
     if (o.isDestroyed()) {
         return;
     }
-    out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += o.name();
-    if (!o.activeSelf()) {
-        out += " (inactive)";
-    }
-    const char* separator = ": ";
+    TreeEntry entry{depth, o.path(), o.name(), o.activeSelf(), {}};
     for (const auto& c : o.components()) {
         if (!c->isDestroyed()) {
-            out += separator;
-            out += c->typeName();
-            if (!c->enabled()) {
-                out += " (disabled)";
-            }
-            separator = ", ";
+            entry.components.push_back(std::string(c->typeName()) +
+                                       (c->enabled() ? "" : " (disabled)"));
         }
     }
-    out += '\n';
+    out.push_back(std::move(entry));
     for (const auto& child : o.children()) {
-        describe(*child, depth + 1, out);
+        list(*child, depth + 1, out);
     }
 }
 
 } // namespace
 
-std::string describeTree(const engine::GameObject& object) {
-    std::string out;
-    describe(object, 0, out);
+std::string TreeEntry::text() const {
+    std::string out(static_cast<std::size_t>(depth) * 2, ' ');
+    out += name;
+    if (!activeSelf) {
+        out += " (inactive)";
+    }
+    const char* separator = ": ";
+    for (const auto& c : components) {
+        out += separator + c;
+        separator = ", ";
+    }
     return out;
 }
 
-std::string describeTree(const engine::Scene& scene) {
-    std::string out;
+std::vector<TreeEntry> listTree(const engine::GameObject& object) {
+    std::vector<TreeEntry> out;
+    list(object, 0, out);
+    return out;
+}
+
+std::vector<TreeEntry> listTree(const engine::Scene& scene) {
+    std::vector<TreeEntry> out;
     for (const auto& root : scene.roots()) {
-        describe(*root, 0, out);
+        list(*root, 0, out);
     }
     return out;
 }

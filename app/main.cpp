@@ -1,8 +1,8 @@
 #include "app/CommandInterpreter.hpp"
 #include "app/DemoScript.hpp"
 #include "app/GameSession.hpp"
-#include "app/PrintableText.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "app/Terminal.hpp"
 #include "app/window/OffscreenView.hpp"
 #include "app/window/ShotCommand.hpp"
 #include "app/window/WindowLoop.hpp"
@@ -18,17 +18,29 @@
 #include <map>
 #include <optional>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
-int reportContentErrors(const std::vector<std::string>& errors) {
+int reportContentErrors(const app::LogPrinter& printer, const std::vector<std::string>& errors) {
     for (const auto& e : errors) {
-        std::cerr << app::printable(e) << '\n';
+        printer.problem("fault", e);
     }
-    std::cerr << "carcrash: the content was refused (" << errors.size()
-              << (errors.size() == 1 ? " fault)" : " faults)") << '\n';
+    printer.problem("refused",
+                    "carcrash: the content was refused (" + std::to_string(errors.size()) +
+                        (errors.size() == 1 ? " fault)" : " faults)"),
+                    app::JsonObject().add("faults", static_cast<std::uint64_t>(errors.size())));
     return 1;
+}
+
+/// The command-line word that stands where the command should, when it names none; empty when
+/// every word fits.
+std::string unknownCommand(const CLI::App& cli) {
+    for (const std::string& word : cli.remaining()) {
+        if (!word.starts_with("-")) {
+            return word;
+        }
+    }
+    return "";
 }
 
 // A seed is a whole number in 0..2^64-1, written in decimal digits only: no sign that would
@@ -84,7 +96,7 @@ int play(app::GameSession& session, app::LogPrinter& printer) {
             break;
         }
         if (!r.message.empty()) {
-            std::cout << "error: " << app::printable(r.message) << '\n';
+            std::cout << "error: " << r.message << '\n';
         }
     }
     return 0;
@@ -138,7 +150,7 @@ int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
     }
     app::ShotCommand shot(*view, folder);
     shot.install(interpreter, session);
-    return app::runScenario(interpreter, *script, scriptFile, std::cout, std::cerr);
+    return app::runScenario(interpreter, *script, scriptFile);
 }
 
 } // namespace
@@ -146,6 +158,9 @@ int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
 int main(int argc, char** argv) {
     CLI::App cli{"carcrash: plays the bundled car-crash game headlessly"};
     cli.require_subcommand(1);
+    cli.set_version_flag("--version", "carcrash " CARCRASH_VERSION);
+    // The program's options may follow the command too: carcrash demo --fps 30.
+    cli.fallthrough();
 
     app::SessionOptions options;
     options.contentDir = CARCRASH_DEFAULT_CONTENT;
@@ -205,17 +220,30 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        if (const std::string word = unknownCommand(cli);
+            !word.empty() && cli.get_subcommands().empty()) {
+            std::vector<std::string_view> names;
+            for (const CLI::App* command : cli.get_subcommands({})) {
+                names.push_back(command->get_name());
+            }
+            std::cerr << "carcrash: " << app::unknownName("command", word, names)
+                      << "\nRun with --help for the commands.\n";
+            return 2;
+        }
         return cli.exit(e);
     }
+    app::LogPrinter printer(std::cout, std::cerr,
+                            logFormat == "json" ? app::LogFormat::Json : app::LogFormat::Text);
 
     if (checkCmd->parsed()) {
         const std::filesystem::path dir =
             checkCmd->count("dir") == 0 ? options.contentDir : std::filesystem::path(checkDir);
         const auto errors = app::GameSession::check(dir);
         if (!errors.empty()) {
-            return reportContentErrors(errors);
+            return reportContentErrors(printer, errors);
         }
-        std::cout << "carcrash: content in " << dir.string() << " is valid\n";
+        printer.line("check", "carcrash: content in " + dir.string() + " is valid",
+                     app::JsonObject().add("content", dir.string()).add("valid", true));
         return 0;
     }
 
@@ -223,32 +251,32 @@ int main(int argc, char** argv) {
     options.settingsFile =
         settings.empty() ? engine::StoredSettings::defaultPath() : std::filesystem::path(settings);
     if (const auto why = engine::StoredSettings::unusablePath(options.settingsFile)) {
-        std::cerr << "carcrash: cannot use the settings file " << options.settingsFile.string()
-                  << ": " << *why << '\n';
+        printer.problem("error", "carcrash: cannot use the settings file " +
+                                     options.settingsFile.string() + ": " + *why);
         return 1;
     }
     options.ads.fill = !noFill;
     if (traceAds) {
-        options.adsTrace = [](const std::string& line) { std::cout << "[ads] " << line << '\n'; };
+        options.adsTrace = [&printer](const std::string& line) {
+            printer.report("[ads] " + line, app::JsonObject().add("kind", "ads").add("text", line));
+        };
     }
-    app::LogPrinter printer(std::cout,
-                            logFormat == "json" ? app::LogFormat::Json : app::LogFormat::Text);
 
     std::vector<std::string> errors;
     auto session = app::GameSession::start(options, errors);
     if (!session) {
-        return reportContentErrors(errors);
+        return reportContentErrors(printer, errors);
     }
     if (playCmd->parsed()) {
-        return play(*session, printer);
+        return app::playCommands(*session, printer);
     }
-    app::CommandInterpreter interpreter(*session, std::cout, printer);
+    app::CommandInterpreter interpreter(*session, printer);
     if (runCmd->parsed()) {
         auto script = readScript(scenarioFile);
         if (!script) {
             return 1;
         }
-        return app::runScenario(interpreter, *script, scenarioFile, std::cout, std::cerr);
+        return app::runScenario(interpreter, *script, scenarioFile);
     }
     if (windowCmd->parsed() || shotCmd->parsed()) {
         const auto [width, height] = *parseSize(size);
@@ -262,9 +290,8 @@ int main(int argc, char** argv) {
     }
     if (demoCmd->parsed()) {
         std::istringstream script{std::string(app::demoScript())};
-        const int result =
-            app::runScenario(interpreter, script, "demo", std::cout, std::cerr, true);
-        std::cout << (result == 0 ? "-- the demo is over\n" : "-- the demo went wrong\n");
+        const int result = app::runScenario(interpreter, script, "demo", true);
+        printer.line("narration", result == 0 ? "-- the demo is over" : "-- the demo went wrong");
         return result;
     }
     return 0;

@@ -62,7 +62,7 @@ struct Game {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Game game;
     game.session->restart();
-    app::CommandInterpreter interpreter(*game.session, game.out, game.printer);
+    app::CommandInterpreter interpreter(*game.session, game.printer);
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
     while (std::getline(script, line)) {

@@ -58,7 +58,7 @@ int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
             drawFrame(session_.engine().time().realStep(), false);
         }
     });
-    return runScenario(interpreter_, script, fileName, out_, err_);
+    return runScenario(interpreter_, script, fileName);
 }
 
 void WindowLoop::run() {

@@ -167,8 +167,8 @@ void AdsSdk::show(std::string adUnitId, std::shared_ptr<ShowListener> listener) 
         return;
     }
     show_ = Show{std::move(adUnitId), std::move(listener)};
-    calls_.add(now_ + latency(config_.showStartLatency),
-               [this](double dueTime) { startShow(dueTime); });
+    show_->startsAt = now_ + latency(config_.showStartLatency);
+    calls_.add(show_->startsAt, [this](double dueTime) { startShow(dueTime); });
 }
 
 void AdsSdk::startShow(double dueTime) {
@@ -196,6 +196,13 @@ void AdsSdk::startShow(double dueTime) {
             listener->onShowClick(adUnitId);
         }
     }
+}
+
+std::optional<double> AdsSdk::showStartsIn() const {
+    if (!show_ || show_->onScreen) {
+        return std::nullopt;
+    }
+    return std::max(0.0, show_->startsAt - now_);
 }
 
 void AdsSdk::skip() {

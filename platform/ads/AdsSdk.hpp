@@ -71,6 +71,9 @@ public:
     bool isInitialized() const { return init_ == InitState::Initialized; }
     /// Whether an ad covers the game: from `onShowStart` until `onShowComplete`.
     bool isShowing() const { return show_ && show_->onScreen; }
+    /// Seconds of real time from now until the ad of the show under way covers the game;
+    /// nothing when no show is waiting for its start.
+    std::optional<double> showStartsIn() const;
     /// Whether `adUnitId` has a loaded ad that no show has taken yet.
     bool isLoaded(const std::string& adUnitId) const { return loaded_.contains(adUnitId); }
     /// The game id and test mode of the initialisation running or completed; empty and false
@@ -103,6 +106,7 @@ private:
     struct Show {
         std::string adUnitId;
         std::shared_ptr<ShowListener> listener;
+        double startsAt = 0;
         bool onScreen = false;
         bool skipped = false;
         DeferredCalls::Id completion = 0;

@@ -8,10 +8,11 @@
 #include <sstream>
 
 /// A game session on the bundled content, with the settings in memory only, and an interpreter
-/// that prints into `out`.
+/// that prints into `out` (problems into `err`).
 struct AppSession {
     std::ostringstream out;
-    app::LogPrinter printer{out, app::LogFormat::Text};
+    std::ostringstream err;
+    app::LogPrinter printer{out, err, app::LogFormat::Text};
     std::unique_ptr<app::GameSession> session;
     std::unique_ptr<app::CommandInterpreter> interpreter;
 
@@ -22,7 +23,7 @@ struct AppSession {
         std::vector<std::string> errors;
         session = app::GameSession::start(options, errors);
         EXPECT_TRUE(errors.empty()) << errors.front();
-        interpreter = std::make_unique<app::CommandInterpreter>(*session, out, printer);
+        interpreter = std::make_unique<app::CommandInterpreter>(*session, printer);
     }
     app::CommandResult run(const std::string& line) { return interpreter->execute(line); }
     /// Runs each line, failing the test at the first that does not succeed.

@@ -1,4 +1,5 @@
 #include "app/AppSession.hpp"
+#include "app/GameState.hpp"
 #include "app/ScenarioRunner.hpp"
 
 namespace {
@@ -153,18 +154,17 @@ TEST(ScenarioRunner, StopsAtTheFirstFailureWithFileAndLine) {
                               "click Canvas/NextCar\n"
                               "expect active Bus\n"
                               "click Canvas/NextCar\n");
-    std::ostringstream err;
-    EXPECT_EQ(app::runScenario(*s.interpreter, script, "cars.scn", s.out, err), 1);
-    EXPECT_EQ(err.str(), "cars.scn:5: expected active Bus, got no object 'Bus' in scene 'menu'\n");
+    EXPECT_EQ(app::runScenario(*s.interpreter, script, "cars.scn"), 1);
+    EXPECT_EQ(s.err.str(),
+              "cars.scn:5: expected active Bus, got no object 'Bus' in scene 'menu'\n");
     EXPECT_EQ(s.run("expect active Hatchback").status, Status::Ok); // line 6 never ran
 }
 
 TEST(ScenarioRunner, ABadCommandStopsTheScenarioToo) {
     Session s;
     std::istringstream script("wait 1f\nclikc Canvas/Play\n");
-    std::ostringstream err;
-    EXPECT_EQ(app::runScenario(*s.interpreter, script, "typo.scn", s.out, err), 1);
-    EXPECT_EQ(err.str().rfind("typo.scn:2: unknown command 'clikc'", 0), 0u) << err.str();
+    EXPECT_EQ(app::runScenario(*s.interpreter, script, "typo.scn"), 1);
+    EXPECT_EQ(s.err.str().rfind("typo.scn:2: unknown command 'clikc'", 0), 0u) << s.err.str();
 }
 
 TEST(GameSession, RestartKeepsTheSettingsFileAndStartsFreshStatics) {
@@ -250,8 +250,59 @@ TEST(CommandInterpreter, TreeAndGetShowTheSceneAsItIs) {
 TEST(ScenarioRunner, EndsWithTheNumberOfExpectationsThatHeld) {
     Session s;
     std::istringstream script("expect scene menu\nclick Canvas/NextCar\nexpect active Hatchback\n");
-    std::ostringstream err;
-    EXPECT_EQ(app::runScenario(*s.interpreter, script, "cars.scn", s.out, err), 0);
+    EXPECT_EQ(app::runScenario(*s.interpreter, script, "cars.scn"), 0);
     EXPECT_EQ(s.take(), "cars.scn: 2 expectations held\n");
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(s.err.str(), "");
+}
+
+TEST(CommandInterpreter, CompletesCommandsExpectationsAndObjectPaths) {
+    Session s;
+    using Words = std::vector<std::string>;
+    const struct {
+        const char* before;
+        const char* word;
+        Words candidates;
+    } cases[] = {
+        {"", "cl", {"click"}},
+        {"", "wait", {"wait", "wait-scene"}},
+        {"expect ", "pl", {"playing"}},
+        {"help ", "sk", {"skip-ad"}},
+        {"click ", "Canvas/Ne", {"Canvas/NextCar", "Canvas/NextLevel"}},
+        {"expect active ",
+         "Canvas/ColourPanel/B",
+         {"Canvas/ColourPanel/Blue", "Canvas/ColourPanel/Black"}},
+        {"", "zz", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(s.interpreter->completions(c.before, c.word), c.candidates)
+            << c.before << "|" << c.word;
+    }
+}
+
+// The player cannot touch the game under an ad, and can skip it only once it is on screen.
+TEST(CommandInterpreter, AnAdOnScreenBlocksClicksAndIsSkippedOnceItShows) {
+    Session s;
+    s.play({"click Canvas/Play", "wait-scene Sehir"});
+    for (int run = 1; run <= 3; ++run) {
+        s.play({"drive 1 0", "wait 8"});
+        if (run < 3) {
+            s.play({"click Canvas/RunEnd/Restart", "wait 2f"});
+        }
+    }
+    s.play({"click Canvas/RunEnd/MenuAds"});
+    const auto early = s.run("skip-ad");
+    ASSERT_EQ(early.status, Status::Error);
+    const std::string prefix = "the ad is not on screen yet; it can be skipped in ";
+    ASSERT_EQ(early.message.rfind(prefix, 0), 0u) << early.message;
+    const int frames = std::stoi(early.message.substr(prefix.size()));
+    EXPECT_GT(frames, 0);
+    s.play({("wait " + std::to_string(frames - 1) + "f").c_str()});
+    EXPECT_EQ(s.run("skip-ad").status, Status::Error); // still a frame early
+    s.play({"wait 1f"});
+    EXPECT_TRUE(app::readState(*s.session).adShowing);
+    EXPECT_EQ(s.run("click Canvas/NextCar").message, "an ad covers the game; skip-ad skips it");
+    EXPECT_EQ(s.run("skip-ad").status, Status::Ok);
+    EXPECT_FALSE(app::readState(*s.session).adShowing);
+    EXPECT_EQ(s.run("click Canvas/NextCar").status, Status::Ok);
+    EXPECT_EQ(s.run("skip-ad").message, "no ad is on screen");
 }

@@ -1,0 +1,95 @@
+#include "app/Json.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+JsonObject& JsonObject::member(std::string_view key, std::string_view json) {
+    if (!members_.empty()) {
+        members_ += ',';
+    }
+    members_ += jsonString(key);
+    members_ += ':';
+    members_ += json;
+    return *this;
+}
+
+JsonObject& JsonObject::add(std::string_view key, std::string_view value) {
+    return member(key, jsonString(value));
+}
+
+JsonObject& JsonObject::add(std::string_view key, double value) {
+    if (!std::isfinite(value)) {
+        return addNull(key);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return member(key, text);
+}
+
+JsonObject& JsonObject::add(std::string_view key, std::int64_t value) {
+    return member(key, std::to_string(value));
+}
+
+JsonObject& JsonObject::add(std::string_view key, std::uint64_t value) {
+    return member(key, std::to_string(value));
+}
+
+JsonObject& JsonObject::add(std::string_view key, bool value) {
+    return member(key, value ? "true" : "false");
+}
+
+JsonObject& JsonObject::add(std::string_view key, const std::vector<std::string>& values) {
+    std::string array = "[";
+    for (const auto& v : values) {
+        array += (array.size() > 1 ? "," : "") + jsonString(v);
+    }
+    return member(key, array + "]");
+}
+
+JsonObject& JsonObject::merge(const JsonObject& other) {
+    if (!other.members_.empty()) {
+        members_ += (members_.empty() ? "" : ",") + other.members_;
+    }
+    return *this;
+}
+
+JsonObject& JsonObject::addJson(std::string_view key, std::string_view json) {
+    return member(key, json);
+}
+
+} // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace app {
+
+class GameSession;
+class LogPrinter;
+
+/// `carcrash play`: reads commands until `quit`, the end of input or Ctrl-C, and runs them.
+/// On a terminal the line is edited with history and Tab completion, after a "> " prompt;
+/// Ctrl-D ends the session with a newline, Ctrl-C ends it after the running command, through the
+/// same clean exit. A bad command prints "error: ..." and the session goes on. Returns the
+/// program's exit status.
+int playCommands(GameSession& session, LogPrinter& printer);
+
+} // namespace app
