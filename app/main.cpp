@@ -1,6 +1,7 @@
 #include "app/CommandInterpreter.hpp"
 #include "app/DemoScript.hpp"
 #include "app/GameSession.hpp"
+#include "app/PrintableText.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "app/Terminal.hpp"
 #include "app/window/OffscreenView.hpp"
@@ -75,31 +76,6 @@ std::optional<std::istringstream> readScript(const std::string& file) {
         return std::nullopt;
     }
     return std::istringstream(std::move(read.bytes));
-}
-
-int play(app::GameSession& session, app::LogPrinter& printer) {
-    app::CommandInterpreter interpreter(session, std::cout, printer);
-    const bool terminal = ::isatty(STDIN_FILENO) != 0;
-    if (terminal) {
-        std::cout << "carcrash: type commands (state, click PATH, wait 2, help, quit)\n";
-    }
-    std::string line;
-    while (true) {
-        if (terminal) {
-            std::cout << "> " << std::flush;
-        }
-        if (!std::getline(std::cin, line)) {
-            break;
-        }
-        const app::CommandResult r = interpreter.execute(line);
-        if (r.status == app::CommandResult::Status::Quit) {
-            break;
-        }
-        if (!r.message.empty()) {
-            std::cout << "error: " << r.message << '\n';
-        }
-    }
-    return 0;
 }
 
 /// "WxH" within 64..8192 each.

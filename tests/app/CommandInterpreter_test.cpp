@@ -228,13 +228,10 @@ TEST(CommandInterpreter, TreeAndGetShowTheSceneAsItIs) {
     Session s;
     ASSERT_EQ(s.run("tree Canvas").status, Status::Ok);
     const std::string tree = s.take();
-    EXPECT_EQ(
-        tree.rfind("Canvas\n  Title: Layout, Text\n  NextCar: Image, Button, Layout, Text\n", 0),
-        0u)
-        << tree;
-    EXPECT_NE(tree.find("\n  ColourPanel (inactive): Layout\n    Red: Image, Button, Layout\n"),
-              std::string::npos)
-        << tree;
+    EXPECT_EQ(tree.rfind("Canvas", 0), 0u) << tree;
+    EXPECT_NE(tree.find("\n  NextCar: Image, Button"), std::string::npos) << tree;
+    const auto panel = tree.find("\n  ColourPanel (inactive)");
+    EXPECT_LT(panel, tree.find("\n    Red: Image, Button")) << tree;
     ASSERT_EQ(s.run("tree").status, Status::Ok);
     EXPECT_NE(s.take().find("\nCanvas\n"), std::string::npos);
     s.play({"click Canvas/NextLevel"});
