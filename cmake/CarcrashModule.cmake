@@ -26,6 +26,8 @@ function(carcrash_tests name dir)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # A test is named as GoogleTest names it (parameterised cases by their case names), never
+  # with its parameter's printed value, which is long and can change from build to build.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "CARCRASH_CONTENT=${CMAKE_SOURCE_DIR}/content")
 endfunction()

@@ -21,7 +21,12 @@ void AdsInitializer::InitializeAds() {
 
 void AdsInitializer::onInitializationComplete() {
     link_.log().info("Velmar Ads initialization complete.");
-    // Not `require`: this may run after the scene is gone, when the object is no longer there.
+    // The completion may arrive after the player has left the scene: its unit went with it, and
+    // the next scene's own start-up loads an ad, so this is no fault.
+    if (isDestroyed()) {
+        link_.log().info(link_.owner() + ": its scene has closed; no ad is loaded");
+        return;
+    }
     if (InterstitialAd* ad = interstitialAd.get()) {
         ad->LoadAd();
         return;

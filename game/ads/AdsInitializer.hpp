@@ -31,7 +31,9 @@ public:
     std::string _iOSGameId;
     bool _testMode = true;
     /// The unit asked to load once the SDK has started. Required: when it is absent at that
-    /// moment (never set, or gone with its scene) one error is logged and nothing is loaded.
+    /// moment while the component's scene is open, one error is logged and nothing is loaded.
+    /// A completion that arrives after the scene has closed loads nothing and logs one info
+    /// line: the unit went with the scene, and the next scene starts its own ads.
     engine::Ref<InterstitialAd> interstitialAd;
 
     /// Picks the game id and sends the initialise request. Run by the component on creation.

@@ -15,7 +15,12 @@ double latency(double seconds) {
 }
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
 }
 
 // A trace line that reads like the call it reports: `event("arg", ARG)`.

@@ -107,7 +107,8 @@ template <class V> struct FieldKind<std::optional<V>> {
     static std::string name(const Registry& registry) { return Item::name(registry) + " or none"; }
     static std::optional<Data> read(const Node& n, ReadContext& c) {
         if (n.isNull()) {
-            return Data(std::nullopt);
+            // Made in place: a copy of an empty inner value would read its unset payload.
+            return std::optional<Data>(std::in_place);
         }
         if (auto v = Item::read(n, c)) {
             return Data(std::move(*v));

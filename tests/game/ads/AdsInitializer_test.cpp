@@ -104,21 +104,37 @@ TEST(AdsInitializer, EachLoadOfItsSceneInitialisesAndLoadsAgain) {
 }
 
 // The garage is left before the SDK has started: the completion still reaches the component,
-// whose unit has gone with the scene.
-TEST(AdsInitializer, CompletionAfterTheSceneIsReplacedFindsTheUnitGone) {
+// whose unit has gone with the scene. That is the normal road, not a fault.
+TEST(AdsInitializer, CompletionAfterTheSceneIsReplacedLoadsNothingAndReportsNoError) {
     auto config = ads_world::immediate();
     config.initializeLatency = 0.5;
     AdsWorld w(RuntimePlatform::Android, config);
     w.start({adsScene("menu", [](AdsInitializer& init) { init._androidGameId = "1234"; }),
              ads_world::emptyScene("level1")});
+    engine::LogCapture log(w.e.log());
     w.e.scenes().loadScene("level1");
     w.e.runFor(1);
     EXPECT_EQ(w.lines("log "),
               (Lines{"log Velmar Ads initialization complete.",
-                     "log AdsInitializer on 'Ads': required reference 'interstitialAd' is absent; "
-                     "no ad is loaded"}));
+                     "log AdsInitializer on 'Ads': its scene has closed; no ad is loaded"}));
     EXPECT_EQ(w.lines("request "), Lines{"request initialize(\"1234\", True)"});
     EXPECT_TRUE(w.sdk.isInitialized());
+    EXPECT_TRUE(log.messages(engine::LogLevel::Error).empty());
+}
+
+// While the scene is open, a unit that is not there is still a wiring fault of the scene.
+TEST(AdsInitializer, CompletionWithTheUnitMissingWhileTheSceneIsOpenIsAnError) {
+    AdsWorld w;
+    engine::LogCapture log(w.e.log());
+    w.start({adsScene("menu", [](AdsInitializer& init) {
+        init._androidGameId = "1234";
+        init.interstitialAd = nullptr;
+    })});
+    w.e.run(2);
+    EXPECT_EQ(log.messages(engine::LogLevel::Error),
+              Lines{"AdsInitializer on 'Ads': required reference 'interstitialAd' is absent; "
+                    "no ad is loaded"});
+    EXPECT_EQ(w.lines("request "), Lines{"request initialize(\"1234\", True)"});
 }
 
 TEST(AdsInitializer, WithoutTheSdkEachComponentReportsOnceAndRequestsNothing) {

@@ -114,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, RenkSecSCAccepted,
                          [](const auto& info) { return testName(info.param); });
 
 struct RejectedCase {
+    std::string name;
     std::string code;
     std::string error;
 };
@@ -137,11 +138,13 @@ TEST_P(RenkSecSCRejected, LogsTheCodeThenTheFaultAndChangesNothing) {
     EXPECT_EQ(material_->colour(), (Colour{0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, RenkSecSCRejected,
-                         testing::Values(RejectedCase{"", "Renk kodu boş veya null."},
-                                         RejectedCase{"#ggg", "Geçersiz renk kodu: #ggg"},
-                                         RejectedCase{"ff0000", "Geçersiz renk kodu: ff0000"},
-                                         RejectedCase{" #ff0000", "Geçersiz renk kodu:  #ff0000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RenkSecSCRejected,
+    testing::Values(RejectedCase{"Empty", "", "Renk kodu boş veya null."},
+                    RejectedCase{"NotHexDigits", "#ggg", "Geçersiz renk kodu: #ggg"},
+                    RejectedCase{"NoHash", "ff0000", "Geçersiz renk kodu: ff0000"},
+                    RejectedCase{"LeadingSpace", " #ff0000", "Geçersiz renk kodu:  #ff0000"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(RenkSecSCTest, FirstStartWithoutAStoredCodeKeepsTheAuthoredColourQuietly) {
     e_->run(2);
