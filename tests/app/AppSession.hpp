@@ -3,6 +3,7 @@
 #include "app/CommandInterpreter.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -16,8 +17,10 @@ struct AppSession {
     std::unique_ptr<app::GameSession> session;
     std::unique_ptr<app::CommandInterpreter> interpreter;
 
-    AppSession() {
+    /// With no settings file, the settings live in memory only.
+    explicit AppSession(std::filesystem::path settingsFile = {}) {
         app::SessionOptions options;
+        options.settingsFile = std::move(settingsFile);
         const char* content = std::getenv("CARCRASH_CONTENT");
         options.contentDir = content != nullptr ? content : "content";
         std::vector<std::string> errors;
