@@ -1,12 +1,12 @@
 #include "app/GameSession.hpp"
 
+#include "app/Components.hpp"
+#include "game/ContentWiring.hpp"
 #include "game/GameComponents.hpp"
 #include "game/PlayerCar.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/scenedata/ContentLoader.hpp"
-#include "platform/scenedata/EngineComponents.hpp"
-#include "platform/scenedata/PackageComponents.hpp"
 #include "platform/scenedata/Registry.hpp"
 
 namespace app {
@@ -18,16 +18,12 @@ struct GameSession::Content {
 
 namespace {
 
-void registerAll(scenedata::Registry& registry) {
-    scenedata::registerEngineComponents(registry);
-    scenedata::registerPackageComponents(registry);
-    game::registerGameComponents(registry);
-}
-
-std::vector<std::string> texts(const std::vector<scenedata::Diagnostic>& faults) {
+std::vector<std::string> texts(const std::vector<scenedata::Diagnostic>& faults,
+                               const std::string& prefix = "") {
     std::vector<std::string> out;
     out.reserve(faults.size());
-    for (const auto& f : faults) {
+    for (auto f : faults) {
+        f.message = prefix + f.message;
         out.push_back(f.text());
     }
     return out;
@@ -40,16 +36,21 @@ GameSession::GameSession(SessionOptions options, std::unique_ptr<Content> conten
 
 GameSession::~GameSession() = default;
 
-std::vector<std::string> GameSession::check(const std::filesystem::path& contentDir) {
+GameSession::CheckReport GameSession::check(const std::filesystem::path& contentDir) {
     scenedata::Registry registry;
-    registerAll(registry);
-    return texts(scenedata::loadContent(contentDir, registry).faults);
+    registerAllComponents(registry);
+    const auto loaded = scenedata::loadContent(contentDir, registry);
+    CheckReport report{texts(loaded.faults), texts(loaded.warnings, "warning: ")};
+    if (loaded.content) {
+        report.faults = texts(game::checkWiring(*loaded.content));
+    }
+    return report;
 }
 
 std::unique_ptr<GameSession> GameSession::start(SessionOptions options,
                                                 std::vector<std::string>& errors) {
     auto content = std::make_unique<Content>();
-    registerAll(content->registry);
+    registerAllComponents(content->registry);
     auto loaded = scenedata::loadContent(options.contentDir, content->registry);
     if (!loaded.content) {
         errors = texts(loaded.faults);

@@ -36,8 +36,16 @@ public:
     /// `errors` ("file:line:column: message"), when the content is refused.
     static std::unique_ptr<GameSession> start(SessionOptions options,
                                               std::vector<std::string>& errors);
-    /// Only checks the content: every fault, or none.
-    static std::vector<std::string> check(const std::filesystem::path& contentDir);
+    /// What `check` found: the faults ("file:line:column: message"), which refuse the
+    /// content, and the warnings ("file: warning: message"), which do not.
+    struct CheckReport {
+        std::vector<std::string> faults;
+        std::vector<std::string> warnings;
+    };
+    /// Only checks the content: every fault of its files and, when they have none, whether
+    /// its scenes agree with each other (the garage's carousel and the levels' car spawners,
+    /// the level pictures and the build list).
+    static CheckReport check(const std::filesystem::path& contentDir);
 
     engine::Engine& engine() { return *engine_; }
     void restart();

@@ -1,5 +1,5 @@
 #include "app/CommandInterpreter.hpp"
-#include "app/DemoScript.hpp"
+#include "app/ComponentReference.hpp"
 #include "app/GameSession.hpp"
 #include "app/PrintableText.hpp"
 #include "app/ScenarioRunner.hpp"
@@ -76,6 +76,22 @@ std::optional<std::istringstream> readScript(const std::string& file) {
         return std::nullopt;
     }
     return std::istringstream(std::move(read.bytes));
+}
+
+int printComponents(const std::string& name, bool markdown) {
+    const app::ComponentReference reference;
+    if (name.empty()) {
+        std::cout << (markdown ? reference.markdown() : reference.text());
+        return 0;
+    }
+    const scenedata::ComponentType* type = reference.find(name);
+    if (type == nullptr) {
+        std::cerr << "carcrash: no component is named '" << name
+                  << "' (carcrash components lists them)\n";
+        return 1;
+    }
+    std::cout << app::ComponentReference::text(*type);
+    return 0;
 }
 
 /// "WxH" within 64..8192 each.
@@ -192,6 +208,12 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     shotCmd->add_option("--out", shotFolder, "folder for the pictures")->required();
     shotCmd->add_option("--size", size, "picture size, WxH (default 1280x720)")->check(sizeCheck);
+    std::string componentName;
+    bool markdown = false;
+    auto* componentsCmd = cli.add_subcommand(
+        "components", "list the components that scene data can name, with their fields");
+    componentsCmd->add_option("name", componentName, "only this component");
+    componentsCmd->add_flag("--markdown", markdown, "as the page content/COMPONENTS.md");
 
     try {
         cli.parse(argc, argv);
@@ -211,15 +233,31 @@ int main(int argc, char** argv) {
     app::LogPrinter printer(std::cout, std::cerr,
                             logFormat == "json" ? app::LogFormat::Json : app::LogFormat::Text);
 
+    if (componentsCmd->parsed()) {
+        return printComponents(componentName, markdown);
+    }
     if (checkCmd->parsed()) {
         const std::filesystem::path dir =
             checkCmd->count("dir") == 0 ? options.contentDir : std::filesystem::path(checkDir);
-        const auto errors = app::GameSession::check(dir);
-        if (!errors.empty()) {
-            return reportContentErrors(printer, errors);
+        const auto report = app::GameSession::check(dir);
+        for (const auto& w : report.warnings) {
+            printer.problem("warning", w);
         }
-        printer.line("check", "carcrash: content in " + dir.string() + " is valid",
-                     app::JsonObject().add("content", dir.string()).add("valid", true));
+        if (!report.faults.empty()) {
+            return reportContentErrors(printer, report.faults);
+        }
+        const auto warnings = static_cast<std::uint64_t>(report.warnings.size());
+        std::string text = "carcrash: content in " + dir.string() + " is valid";
+        if (warnings > 0) {
+            text += " (";
+            text += std::to_string(warnings);
+            text += warnings == 1 ? " warning)" : " warnings)";
+        }
+        printer.line("check", text,
+                     app::JsonObject()
+                         .add("content", dir.string())
+                         .add("valid", true)
+                         .add("warnings", warnings));
         return 0;
     }
 
@@ -265,8 +303,12 @@ int main(int argc, char** argv) {
         return window(*session, interpreter, windowOptions, options.contentDir, windowScript);
     }
     if (demoCmd->parsed()) {
-        std::istringstream script{std::string(app::demoScript())};
-        const int result = app::runScenario(interpreter, script, "demo", true);
+        const auto demo = (options.contentDir / "scenarios" / "demo.scn").string();
+        auto script = readScript(demo);
+        if (!script) {
+            return 1;
+        }
+        const int result = app::runScenario(interpreter, *script, demo, true);
         printer.line("narration", result == 0 ? "-- the demo is over" : "-- the demo went wrong");
         return result;
     }

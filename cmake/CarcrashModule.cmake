@@ -5,16 +5,28 @@ function(carcrash_module name dir)
   carcrash_library(${name} "${sources}" ${ARGN})
 endfunction()
 
+# Headers are included by their path from the top of the tree ("platform/engine/Engine.hpp"),
+# in the build and in an installed tree alike.
 function(carcrash_library name sources)
+  set(includes $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${includes})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${includes})
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
+endfunction()
+
+# carcrash_install(NAME EXPORT_NAME DIR): installs the library NAME as carcrash::EXPORT_NAME
+# with the headers under DIR (its subfolders too), kept at their paths from the top of the tree.
+function(carcrash_install name export_name dir)
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${export_name})
+  install(TARGETS ${name} EXPORT carcrashTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${dir}
+          FILES_MATCHING PATTERN "*.hpp")
 endfunction()
 
 # carcrash_tests(NAME DIR [DEPS...]): one test program for the test files under one folder.

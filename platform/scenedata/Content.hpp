@@ -21,6 +21,7 @@ namespace scenedata {
 struct TemplateData {
     engine::TemplateRef templ;
     std::shared_ptr<const ObjectData> root;
+    std::string file; ///< the file that defines it, as faults name it
 };
 
 /// An audio clip of the content: its length and the audio file it plays (empty for a clip
@@ -35,6 +36,7 @@ struct SceneData {
     std::string name;
     std::vector<ObjectData> roots;
     std::size_t objects = 0; ///< in all its trees; a placed template counts as one
+    std::string file; ///< its file, as faults name it
 };
 
 /// A content folder, read and checked as a whole (see loadContent). It holds no live object:

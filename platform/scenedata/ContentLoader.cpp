@@ -49,9 +49,9 @@ public:
             return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
         });
         if (!faults_.empty()) {
-            return {nullptr, std::move(faults_)};
+            return {nullptr, std::move(faults_), std::move(warnings_)};
         }
-        return {std::move(content_), {}};
+        return {std::move(content_), {}, std::move(warnings_)};
     }
 
 private:
@@ -62,6 +62,11 @@ private:
     };
 
     std::string fileName(const std::filesystem::path& path) const { return path.string(); }
+
+    bool inBuild(std::string_view scene) const {
+        return std::any_of(content_->scenes.begin(), content_->scenes.end(),
+                           [scene](const SceneData& s) { return s.name == scene; });
+    }
 
     // The bytes of a content file, or nothing after reporting why it cannot be read whole. An
     // absent file that is not `required` is no fault.
@@ -158,14 +163,13 @@ private:
             if (!name) {
                 continue;
             }
-            const bool taken = std::any_of(content_->scenes.begin(), content_->scenes.end(),
-                                           [&](const SceneData& s) { return s.name == *name; });
+            const bool taken = inBuild(*name);
             if (name->empty() || taken) {
                 context.fault(item, name->empty() ? "a scene name is not empty"
                                                   : "scene '" + *name + "' is listed twice");
                 continue;
             }
-            content_->scenes.push_back({*name, {}});
+            content_->scenes.push_back({*name, {}, 0, {}});
             sceneMarks_.push_back(item.mark());
         }
     }
@@ -317,7 +321,7 @@ private:
                 builder.build(*root, target, root->name);
                 builder.link();
             });
-        content_->templates.emplace(name, TemplateData{templ, root});
+        content_->templates.emplace(name, TemplateData{templ, root, context.file()});
         pending.push_back({context.file(), entry, root});
     }
 
@@ -336,12 +340,13 @@ private:
                                                        ".yaml");
                 continue;
             }
+            scene.file = fileName(file->second);
             const auto document = parse(file->second, true);
             if (!document) {
                 continue;
             }
             const Node* root = &document->root();
-            ReadContext context(registry_, noNames_, fileName(file->second), faults_);
+            ReadContext context(registry_, noNames_, scene.file, faults_);
             const auto entries = topEntries(*root, context, {"objects"});
             if (entries.empty() && root->isMap()) {
                 context.fault(*root, "a scene file needs 'objects'");
@@ -352,6 +357,14 @@ private:
                 scene.objects = reader.objectCount();
             }
         }
+        for (const auto& [name, path] : *files) {
+            if (!inBuild(name)) {
+                warnings_.push_back({fileName(path), 0, 0,
+                                     "scene '" + name +
+                                         "' is not in the build list (build.yaml), so nothing "
+                                         "can load it"});
+            }
+        }
     }
 
     std::filesystem::path dir_;
@@ -359,6 +372,7 @@ private:
     ContentSources& sources_;
     std::shared_ptr<Content> content_;
     std::vector<Diagnostic> faults_;
+    std::vector<Diagnostic> warnings_;
     std::vector<Mark> sceneMarks_;
     NoNames noNames_;
 };

@@ -17,6 +17,9 @@ class Registry;
 struct LoadResult {
     std::shared_ptr<const Content> content;
     std::vector<Diagnostic> faults; ///< sorted by file, line and column
+    /// What loads but is likely a mistake, such as a scene file that the build list leaves
+    /// out (nothing can load it); given with or without faults.
+    std::vector<Diagnostic> warnings;
 };
 
 /// The largest content file read, in bytes; a larger one is a fault of that file.

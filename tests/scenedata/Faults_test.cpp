@@ -213,6 +213,27 @@ TEST_F(Faults, EveryFaultOfTheFolderIsListedAtOnceInFileOrder) {
               }));
 }
 
+// A scene file that the build list leaves out cannot be loaded by anything: the content still
+// loads, with a warning naming the file, and it is given beside faults too.
+TEST_F(Faults, ASceneFileLeftOutOfTheBuildListIsAWarning) {
+    content.write("scenes/snow.yaml", "objects: []\n");
+    const std::string warning = content.file("scenes/snow.yaml") +
+                                ": scene 'snow' is not in the build list (build.yaml), so nothing "
+                                "can load it";
+    auto result = scenedata::loadContent(content.dir(), registry);
+    EXPECT_TRUE(result.content);
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings[0].text(), warning);
+    EXPECT_EQ(result.content->scenes.at(0).file, content.file("scenes/menu.yaml"));
+
+    content.write("assets.yaml", "sprites: pic\n");
+    result = scenedata::loadContent(content.dir(), registry);
+    EXPECT_FALSE(result.content);
+    EXPECT_EQ(result.faults.size(), 1u);
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings[0].text(), warning);
+}
+
 TEST_F(Faults, AMissingBuildListIsAFaultOfTheWholeFile) {
     content.remove("build.yaml");
     const auto result = scenedata::loadContent(content.dir(), registry);
