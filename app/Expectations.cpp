@@ -77,7 +77,10 @@ CommandResult Expectations::check(Arguments& args) {
     if (!what) {
         std::string names;
         for (const Kind& k : table) {
-            names += (names.empty() ? "" : "|") + std::string(k.name);
+            if (!names.empty()) {
+                names += '|';
+            }
+            names += k.name;
         }
         return CommandResult::error("usage: expect " + names + " ...");
     }
@@ -240,8 +243,12 @@ CommandResult Expectations::playing(Arguments& a) {
     const std::string path = a.word();
     const auto clipName = a.optionalWord();
     a.end();
-    const std::string expected =
-        "expected " + path + " playing" + (clipName ? " " + inQuotes(*clipName) : "") + ", got ";
+    std::string expected = "expected " + path + " playing";
+    if (clipName) {
+        expected += ' ';
+        expected += inQuotes(*clipName);
+    }
+    expected += ", got ";
     std::string problem;
     const auto* source = session_.componentAt<engine::AudioSource>(path, "audio source", problem);
     if (source == nullptr) {

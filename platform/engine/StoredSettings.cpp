@@ -264,8 +264,12 @@ void StoredSettings::load() {
 }
 
 void StoredSettings::keepCorruptFile(std::size_t line, std::string_view fault) {
-    std::string message =
-        file_.string() + (line > 0 ? ":" + std::to_string(line) : "") + ": corrupt settings file: ";
+    std::string message = file_.string();
+    if (line > 0) {
+        message += ':';
+        message += std::to_string(line);
+    }
+    message += ": corrupt settings file: ";
     message += fault;
     std::filesystem::path kept;
     std::error_code error;

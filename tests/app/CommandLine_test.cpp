@@ -32,9 +32,11 @@ std::string quoted(const std::string& word) {
 /// Runs the program with these arguments and standard input, stopping it after ten seconds (a
 /// hang fails).
 Outcome runProgram(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
-    std::string command = "timeout 10 " + quoted(CARCRASH_PROGRAM);
+    std::string command = "timeout 10 ";
+    command += quoted(CARCRASH_PROGRAM);
     for (const auto& a : args) {
-        command += " " + quoted(a);
+        command += ' ';
+        command += quoted(a);
     }
     Outcome outcome;
     FILE* pipe = ::popen((command + " 2>&1 <" + quoted(input)).c_str(), "r");
