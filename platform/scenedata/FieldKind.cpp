@@ -16,6 +16,18 @@ std::string showFloat(float v) {
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
+std::string showFloats(std::initializer_list<float> values) {
+    std::string out = "[";
+    for (const float v : values) {
+        if (out.size() > 1) {
+            out += ", ";
+        }
+        out += showFloat(v);
+    }
+    out += ']';
+    return out;
+}
+
 std::string showString(const std::string& v) {
     std::string out = "\"";
     for (const char c : v) {

@@ -16,6 +16,7 @@
 #include "platform/scenedata/ReadContext.hpp"
 #include "platform/scenedata/ValueReader.hpp"
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ namespace detail {
 /// Registry::kindName, for kinds declared before the registry is complete.
 std::string kindName(const Registry& registry, std::type_index type);
 std::string showFloat(float v);
+/// "[1, 0.5, 0]".
+std::string showFloats(std::initializer_list<float> values);
 std::string showString(const std::string& v);
 
 template <class V> struct PlainKind {
@@ -100,10 +103,7 @@ template <> struct FieldKind<engine::Vector3> : detail::PlainKind<engine::Vector
     static std::optional<engine::Vector3> read(const Node& n, ReadContext& c) {
         return readVector3(n, c);
     }
-    static std::string show(engine::Vector3 v) {
-        using detail::showFloat;
-        return "[" + showFloat(v.x) + ", " + showFloat(v.y) + ", " + showFloat(v.z) + "]";
-    }
+    static std::string show(engine::Vector3 v) { return detail::showFloats({v.x, v.y, v.z}); }
 };
 
 template <> struct FieldKind<engine::Vector2> : detail::PlainKind<engine::Vector2> {
@@ -122,11 +122,7 @@ template <> struct FieldKind<engine::Colour> : detail::PlainKind<engine::Colour>
     static std::optional<engine::Colour> read(const Node& n, ReadContext& c) {
         return readColour(n, c);
     }
-    static std::string show(engine::Colour v) {
-        using detail::showFloat;
-        return "[" + showFloat(v.r) + ", " + showFloat(v.g) + ", " + showFloat(v.b) + ", " +
-               showFloat(v.a) + "]";
-    }
+    static std::string show(engine::Colour v) { return detail::showFloats({v.r, v.g, v.b, v.a}); }
 };
 
 template <> struct FieldKind<engine::LayerMask> : detail::PlainKind<engine::LayerMask> {
