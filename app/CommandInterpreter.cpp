@@ -53,6 +53,10 @@ std::span<const CommandInterpreter::Command> CommandInterpreter::commands() {
          "changes a configured value as at authoring time (the component's on-edit runs)", &C::set},
         {"expect", "expect WHAT ...", "checks the game; help expect lists what it can check",
          &C::expect},
+        {"allow", "allow error \"TEXT\"",
+         "one error line containing TEXT does not fail the scenario; any other that no "
+         "expectation names does, at its end",
+         &C::allow},
         {"restart", "restart", "closes the game and starts it again with the same settings file",
          &C::restart},
         {"shot", "shot NAME",

@@ -30,6 +30,9 @@ public:
     CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
     CommandResult execute(std::string_view line);
+    /// Ends a scenario: fails when error lines were written that no expectation names and no
+    /// `allow error` lets pass.
+    CommandResult finish() { return expectations_.finish(); }
 
     /// Candidates for completing `word` in a line that reads `before` up to it: the commands
     /// for the first word, the expectations after `expect`, the commands after `help`, the
@@ -70,6 +73,7 @@ private:
     CommandResult filter(Arguments& a);
     CommandResult set(Arguments& a);
     CommandResult expect(Arguments& a);
+    CommandResult allow(Arguments& a) { return expectations_.allow(a); }
     CommandResult restart(Arguments& a);
     CommandResult help(Arguments& a);
     CommandResult quit(Arguments& a);

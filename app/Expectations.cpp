@@ -1,7 +1,11 @@
 #include "app/Expectations.hpp"
 
+#include "platform/ads/AdsSdk.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/AudioSource.hpp"
+#include "platform/engine/ParticleSystem.hpp"
+#include "platform/engine/Scene.hpp"
+#include "platform/engine/StoredSettings.hpp"
 #include "platform/vehicle/CarController.hpp"
 
 #include <algorithm>
@@ -67,6 +71,15 @@ std::span<const Expectations::Kind> Expectations::kinds() {
         {"speed", "expect speed PATH VALUE [TOLERANCE]",
          "the car at PATH, along its forward, within 0.01 by default", &Expectations::speed},
         {"timescale", "expect timescale VALUE", "the global time scale", &Expectations::timescale},
+        {"absent", "expect absent PATH", "no live object at PATH (never there, or destroyed)",
+         &Expectations::absent},
+        {"particles", "expect particles PATH MIN [MAX]",
+         "the particle system at PATH has MIN (to MAX) live particles of its own",
+         &Expectations::particles},
+        {"ad", "expect ad showing|none", "whether an interstitial ad covers the game",
+         &Expectations::ad},
+        {"setting", "expect setting KEY VALUE|none", "the stored setting KEY, or that it has none",
+         &Expectations::setting},
     };
     return table;
 }
@@ -103,6 +116,51 @@ CommandResult Expectations::check(Arguments& args) {
     return result;
 }
 
+void Expectations::record(const engine::LogEntry& entry) {
+    recent_.push_back(entry);
+    if (entry.level == engine::LogLevel::Error) {
+        unnamedErrors_.push_back(entry);
+    }
+}
+
+CommandResult Expectations::allow(Arguments& a) {
+    const std::string what = a.word();
+    const std::string text = a.word();
+    a.end();
+    if (what != "error") {
+        throw UsageError{};
+    }
+    allowed_.push_back(text);
+    return CommandResult::ok();
+}
+
+CommandResult Expectations::finish() {
+    std::string unnamed;
+    std::size_t count = 0;
+    for (const auto& entry : unnamedErrors_) {
+        const auto allowance = std::find_if(allowed_.begin(), allowed_.end(), [&](const auto& t) {
+            return entry.message.find(t) != std::string::npos;
+        });
+        if (allowance != allowed_.end()) {
+            allowed_.erase(allowance);
+            continue;
+        }
+        ++count;
+        unnamed += count == 1 ? " frame " : "; frame ";
+        unnamed += std::to_string(entry.frame);
+        unnamed += ' ';
+        unnamed += inQuotes(entry.message);
+    }
+    unnamedErrors_.clear();
+    if (count == 0) {
+        return CommandResult::ok();
+    }
+    return CommandResult::failed(
+        "expected no error line that no expectation names, got " + std::to_string(count) +
+        (count == 1 ? " (name it" : " (name each") +
+        " with expect log error \"TEXT\" or let it pass with allow error \"TEXT\"):" + unnamed);
+}
+
 CommandResult Expectations::log(Arguments& a) {
     std::string text = a.word();
     std::optional<std::string> levelWord;
@@ -129,6 +187,15 @@ CommandResult Expectations::log(Arguments& a) {
         }
         const std::string levelText = wanted ? std::string(engine::levelName(*wanted)) + " " : "";
         return CommandResult::failed("expected log " + levelText + inQuotes(text) + ", got " + got);
+    }
+    if (match->level == engine::LogLevel::Error) {
+        const auto named = std::find_if(
+            unnamedErrors_.begin(), unnamedErrors_.end(), [&](const engine::LogEntry& e) {
+                return e.frame == match->frame && e.message == match->message;
+            });
+        if (named != unnamedErrors_.end()) {
+            unnamedErrors_.erase(named);
+        }
     }
     recent_.erase(recent_.begin(), match + 1); // later lines stay for the next expectation
     return CommandResult::ok();
@@ -306,6 +373,70 @@ CommandResult Expectations::timescale(Arguments& a) {
     if (std::abs(scale - wanted) > 1e-4) {
         return CommandResult::failed("expected time scale " + shortText(wanted) + ", got " +
                                      shortText(scale));
+    }
+    return CommandResult::ok();
+}
+
+CommandResult Expectations::absent(Arguments& a) {
+    const std::string path = a.word();
+    a.end();
+    const engine::Scene& scene = session_.engine().scenes().activeScene();
+    if (const engine::GameObject* o = scene.find(path)) {
+        return CommandResult::failed("expected no object '" + path + "' in scene '" + scene.name() +
+                                     "', got one (" +
+                                     (o->activeInHierarchy() ? "active" : "inactive") + ")");
+    }
+    return CommandResult::ok();
+}
+
+CommandResult Expectations::particles(Arguments& a) {
+    const std::string path = a.word();
+    const double min = a.number(0);
+    const auto max = a.optionalNumber(min);
+    a.end();
+    std::string expected = "expected " + path + " with " + shortText(min);
+    expected += max ? " to " + shortText(*max) : std::string(" or more");
+    expected += " live particles, got ";
+    std::string problem;
+    const auto* system =
+        session_.componentAt<engine::ParticleSystem>(path, "particle system", problem);
+    if (system == nullptr) {
+        return CommandResult::failed(expected + problem);
+    }
+    const auto count = static_cast<double>(system->particleCount());
+    if (count < min || (max && count > *max)) {
+        return CommandResult::failed(expected + shortText(count));
+    }
+    return CommandResult::ok();
+}
+
+CommandResult Expectations::ad(Arguments& a) {
+    const std::string wanted = a.word();
+    a.end();
+    if (wanted != "showing" && wanted != "none") {
+        throw UsageError{};
+    }
+    const auto* sdk = session_.engine().findService<ads::AdsSdk>();
+    const bool showing = sdk != nullptr && sdk->isShowing();
+    if (showing != (wanted == "showing")) {
+        return CommandResult::failed(
+            std::string("expected ") +
+            (showing ? "no ad on screen, got an interstitial covering the game"
+                     : "an interstitial covering the game, got no ad on screen"));
+    }
+    return CommandResult::ok();
+}
+
+CommandResult Expectations::setting(Arguments& a) {
+    const std::string key = a.word();
+    const std::string wanted = a.word();
+    a.end();
+    const engine::StoredSettings& settings = session_.engine().settings();
+    const std::string now =
+        settings.hasKey(key) ? inQuotes(settings.getString(key)) : std::string("none");
+    const std::string want = wanted == "none" ? wanted : inQuotes(wanted);
+    if (now != want) {
+        return CommandResult::failed("expected setting " + key + " " + want + ", got " + now);
     }
     return CommandResult::ok();
 }

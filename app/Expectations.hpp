@@ -23,9 +23,16 @@ public:
     explicit Expectations(GameSession& session) : session_(session) {}
 
     /// Keeps a log line for the log expectations.
-    void record(const engine::LogEntry& entry) { recent_.push_back(entry); }
+    void record(const engine::LogEntry& entry);
     /// Runs the expectation named by the first word (`expect` itself already read).
     CommandResult check(Arguments& args);
+    /// `allow error "TEXT"`: one error line containing TEXT, written before or after, does not
+    /// fail the scenario at its end.
+    CommandResult allow(Arguments& args);
+    /// Run after a scenario's last line: fails, naming each, when error lines were written that
+    /// no log expectation matched and no `allow error` lets pass, so that a scenario cannot
+    /// pass while the game reports errors.
+    CommandResult finish();
 
     /// How many expectations have held so far.
     int held() const { return held_; }
@@ -49,9 +56,15 @@ private:
     CommandResult notPlaying(Arguments& a);
     CommandResult speed(Arguments& a);
     CommandResult timescale(Arguments& a);
+    CommandResult absent(Arguments& a);
+    CommandResult particles(Arguments& a);
+    CommandResult ad(Arguments& a);
+    CommandResult setting(Arguments& a);
 
     GameSession& session_;
-    std::vector<engine::LogEntry> recent_; // lines since the last expectation
+    std::vector<engine::LogEntry> recent_;        // lines since the last expectation
+    std::vector<engine::LogEntry> unnamedErrors_; // error lines no log expectation matched
+    std::vector<std::string> allowed_;            // texts of `allow error` not used yet
     int held_ = 0;
 };
 

@@ -41,6 +41,12 @@ int runScenario(CommandInterpreter& interpreter, std::istream& script, const std
             return 1;
         }
     }
+    const CommandResult end = interpreter.finish();
+    if (end.status != CommandResult::Status::Ok) {
+        printer.problem("failure", fileName + ": at the end: " + end.message,
+                        JsonObject().add("file", fileName).add("message", end.message));
+        return 1;
+    }
     const int held = interpreter.expectationsHeld();
     printer.line("summary",
                  fileName + ": " + std::to_string(held) +

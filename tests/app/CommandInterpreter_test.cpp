@@ -120,6 +120,23 @@ TEST(CommandInterpreter, ExpectationsReportWhatWasExpectedAndWhatWasThere) {
         {"expect timescale 1", Status::Ok, ""},
         {"expect timescale 0.6", Status::Failed, "expected time scale 0.6, got 1"},
         {"expect no-log \"Renk\"", Status::Ok, ""},
+        {"expect absent Bus", Status::Ok, ""},
+        {"expect absent Sedan/Driver", Status::Failed,
+         "expected no object 'Sedan/Driver' in scene 'menu', got one (active)"},
+        {"expect particles Sedan/Fire 0 0", Status::Ok, ""},
+        {"expect particles Sedan/Fire 1", Status::Failed,
+         "expected Sedan/Fire with 1 or more live particles, got 0"},
+        {"expect particles Sedan/Fire 2 5", Status::Failed,
+         "expected Sedan/Fire with 2 to 5 live particles, got 0"},
+        {"expect particles Sedan 0", Status::Failed, "got no particle system there"},
+        {"expect particles Sedan/Fire 3 1", Status::Error, "usage: expect particles PATH MIN"},
+        {"expect ad none", Status::Ok, ""},
+        {"expect ad showing", Status::Failed,
+         "expected an interstitial covering the game, got no ad on screen"},
+        {"expect ad maybe", Status::Error, "usage: expect ad showing|none"},
+        {"expect setting SecilenRenk none", Status::Ok, ""},
+        {"expect setting SecilenRenk \"#ff0000\"", Status::Failed,
+         "expected setting SecilenRenk \"#ff0000\", got none"},
     };
     for (const Case& c : cases) {
         const app::CommandResult r = s.run(c.line);
@@ -165,6 +182,68 @@ TEST(ScenarioRunner, ABadCommandStopsTheScenarioToo) {
     std::istringstream script("wait 1f\nclikc Canvas/Play\n");
     EXPECT_EQ(app::runScenario(*s.interpreter, script, "typo.scn"), 1);
     EXPECT_EQ(s.err.str().rfind("typo.scn:2: unknown command 'clikc'", 0), 0u) << s.err.str();
+}
+
+// The game's error lines are written before each script runs; the script names them, lets
+// them pass, or leaves them, which fails the scenario at its end.
+TEST(ScenarioRunner, AnErrorLineThatNoExpectationNamesFailsTheScenarioAtItsEnd) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> errors;
+        const char* script;
+        const char* err;
+    };
+    const std::string unnamed = "x.scn: at the end: expected no error line that no expectation "
+                                "names, got ";
+    const Case cases[] = {
+        {"no error", {}, "wait 1f\n", ""},
+        {"one left", {"boom"}, "wait 1f\n", "1 (name it"},
+        {"named with its level", {"boom"}, "expect log error \"boom\"\n", ""},
+        {"named without a level", {"boom"}, "expect log \"oo\"\n", ""},
+        {"let pass", {"boom"}, "allow error \"boo\"\nwait 1f\n", ""},
+        {"one allowance lets one line pass",
+         {"boom", "boom"},
+         "allow error \"boom\"\n",
+         "1 (name it"},
+        {"skipped over by a later match",
+         {"boom", "bang"},
+         "expect log error \"bang\"\n",
+         "1 (name it"},
+        {"two left", {"boom", "bang"}, "wait 1f\n", "2 (name each"},
+        {"even after quit", {"boom"}, "quit\n", "1 (name it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        for (const auto& e : c.errors) {
+            s.session->engine().log().error(e);
+        }
+        std::istringstream script(c.script);
+        const bool fails = *c.err != '\0';
+        EXPECT_EQ(app::runScenario(*s.interpreter, script, "x.scn"), fails ? 1 : 0);
+        if (fails) {
+            EXPECT_EQ(s.err.str().rfind(unnamed + c.err, 0), 0u) << s.err.str();
+        } else {
+            EXPECT_EQ(s.err.str(), "");
+        }
+    }
+}
+
+TEST(ScenarioRunner, TheEndOfAScenarioNamesEachErrorLineLeftWithItsFrame) {
+    Session s;
+    const auto frame = s.session->engine().time().frameCount();
+    s.session->engine().log().error("boom");
+    std::istringstream script("allow warning \"boom\"\n");
+    EXPECT_EQ(app::runScenario(*s.interpreter, script, "x.scn"), 1);
+    EXPECT_EQ(s.err.str().rfind("x.scn:1: usage: allow error \"TEXT\" (", 0), 0u) << s.err.str();
+    std::istringstream rest("wait 1f\n");
+    s.err.str("");
+    EXPECT_EQ(app::runScenario(*s.interpreter, rest, "x.scn"), 1);
+    EXPECT_EQ(s.err.str(),
+              "x.scn: at the end: expected no error line that no expectation names, got 1 (name "
+              "it with expect log error \"TEXT\" or let it pass with allow error \"TEXT\"): "
+              "frame " +
+                  std::to_string(frame) + " \"boom\"\n");
 }
 
 TEST(GameSession, RestartKeepsTheSettingsFileAndStartsFreshStatics) {
