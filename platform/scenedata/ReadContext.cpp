@@ -20,7 +20,7 @@ std::vector<ReadContext::Entry> ReadContext::entries(const Node& map) {
         const bool seen =
             std::any_of(out.begin(), out.end(), [name](const Entry& e) { return e.key == name; });
         if (seen) {
-            fault(key, "'" + std::string(name) + "' is given twice");
+            fault(key, std::string("'").append(name) + "' is given twice");
             continue;
         }
         out.push_back({std::string(name), key, value});

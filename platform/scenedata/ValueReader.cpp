@@ -189,7 +189,8 @@ std::optional<engine::Colour> readColour(const Node& node, ReadContext& context)
         if (auto colour = engine::parseHtmlColour(node.scalar())) {
             return colour;
         }
-        context.fault(node, "'" + std::string(node.scalar()) + "' is not an HTML colour code");
+        context.fault(node,
+                      std::string("'").append(node.scalar()) + "' is not an HTML colour code");
         return std::nullopt;
     }
     const auto items = node.items();
