@@ -156,8 +156,10 @@ JsonObject stateJson(const GameState& s) {
     json.add("buttons", s.buttons);
     std::string playing = "[";
     for (const auto& p : s.playing) {
+        if (playing.size() > 1) {
+            playing += ',';
+        }
         playing +=
-            (playing.size() > 1 ? "," : "") +
             JsonObject().add("clip", p.clip).add("source", p.source).add("muted", p.muted).str();
     }
     json.addJson("playing", playing + "]");

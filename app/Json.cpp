@@ -76,7 +76,10 @@ JsonObject& JsonObject::add(std::string_view key, bool value) {
 JsonObject& JsonObject::add(std::string_view key, const std::vector<std::string>& values) {
     std::string array = "[";
     for (const auto& v : values) {
-        array += (array.size() > 1 ? "," : "") + jsonString(v);
+        if (array.size() > 1) {
+            array += ',';
+        }
+        array += jsonString(v);
     }
     return member(key, array + "]");
 }
