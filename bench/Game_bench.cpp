@@ -5,7 +5,7 @@
 //
 // Figures: the median and the worst frame, the peak of the heap during the run (the content
 // and the engine included), the process's peak resident memory, and how many times faster
-// than real time the run went.
+// than real time the run went, by the wall clock and by the thread's CPU time.
 
 #include "platform/engine/Engine.hpp"
 #include "support/HeapCount.hpp"
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,14 @@
 namespace {
 
 constexpr int kFrames = 600;
+/// This thread's CPU time: on a shared machine, the frames' own cost without the time other
+/// processes held the core.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void BM_Game_Sehir(benchmark::State& state) {
     const bench::BundledGame& bundled = bench::BundledGame::instance();
     if (!bundled.content()) {
@@ -31,7 +40,7 @@ void BM_Game_Sehir(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     std::vector<double> medians, worsts;
-    double wall = 0, played = 0;
+    double wall = 0, played = 0, cpu = 0;
     std::int64_t peakHeap = 0;
     std::size_t objects = 0;
     for (auto _ : state) {
@@ -48,11 +57,13 @@ void BM_Game_Sehir(benchmark::State& state) {
         std::vector<double> frames;
         frames.reserve(kFrames);
         state.ResumeTiming();
+        const double cpuBefore = threadCpuSeconds();
         for (int i = 0; i < kFrames; ++i) {
             const auto begin = Clock::now();
             e->step();
             frames.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
         }
+        cpu += threadCpuSeconds() - cpuBefore;
         state.PauseTiming();
         played += e->time().realTime() - startTime;
         objects = e->objectCount();
@@ -77,6 +88,7 @@ void BM_Game_Sehir(benchmark::State& state) {
     state.counters["peak_heap"] = static_cast<double>(peakHeap);
     state.counters["peak_rss"] = static_cast<double>(usage.ru_maxrss) * 1024;
     state.counters["times_real_time"] = played / wall;
+    state.counters["times_real_time_cpu"] = played / cpu;
     state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_Game_Sehir)->Iterations(1)->Unit(benchmark::kMillisecond);

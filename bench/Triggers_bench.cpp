@@ -33,6 +33,8 @@ constexpr float kStep = 0.02f;
 /// The traffic is this many steps under way at step 0, so that some cars overlap from the start.
 constexpr std::uint64_t kUnderWay = 150;
 constexpr std::uint64_t kWarmUpSteps = 5;
+/// The frame variant's frames before the timed ones: with the warm-up steps, the peer's ten.
+constexpr int kPeerWarmUpFrames = 5;
 /// The timed steps go round a window of this many steps, so that a short run and a long one
 /// see the same traffic.
 constexpr std::uint64_t kCycle = 25;
@@ -215,7 +217,7 @@ void BM_Triggers_Frame(benchmark::State& state) {
     for (std::size_t i = 0; i < traffic.cars.size(); ++i) {
         traffic.cars[i]->addComponent<LaneDriver>(static_cast<int>(i), traffic.step);
     }
-    traffic.engine.run(3); // the drivers' first frames
+    traffic.engine.run(kPeerWarmUpFrames); // the drivers' first frames
     const std::uint64_t eventsBefore = traffic.events();
     const std::uint64_t before = traffic.changes();
     for (auto _ : state) {
@@ -228,7 +230,8 @@ void BM_Triggers_Frame(benchmark::State& state) {
     state.counters["events_per_frame"] =
         bench::perItem(static_cast<double>(traffic.changes() - before), state.iterations(), 1);
 }
-BENCHMARK(BM_Triggers_Frame)->Arg(1'000);
+// As many frames as the peer times, so that both count the events of the same traffic.
+BENCHMARK(BM_Triggers_Frame)->Arg(1'000)->Iterations(600);
 
 /// Destroying every car and the frame that tears them down (a frame too short for a physics
 /// step), against the same for fewer cars.

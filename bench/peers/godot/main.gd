@@ -92,6 +92,22 @@ func build_triggers():
 		car.add_child(box(CAR_EXTENTS, Vector3(0, 0.7, 0)))
 		add_child(car)
 
+# One second of a looping 16-bit clip, shared by every player of the level, so that the audio
+# server has the streams of carcrash's sources to mix.
+var clip = null
+
+func looping_clip():
+	if clip == null:
+		clip = AudioStreamSample.new()
+		clip.format = AudioStreamSample.FORMAT_16_BITS
+		clip.mix_rate = 22050
+		var data = PoolByteArray()
+		data.resize(2 * 22050)
+		clip.data = data
+		clip.loop_mode = AudioStreamSample.LOOP_FORWARD
+		clip.loop_end = 22050
+	return clip
+
 func traffic_car(script, position, yaw):
 	var car = Area.new()
 	car.set_script(script)
@@ -99,16 +115,25 @@ func traffic_car(script, position, yaw):
 	car.rotation_degrees = Vector3(0, yaw, 0)
 	car.add_to_group("AI")
 	car.add_child(box(CAR_EXTENTS, Vector3(0, 0.7, 0)))
-	for part in ["Body", "Engine", "EngineSmoke", "Driver", "Driver2", "Ragdoll", "Airbag",
-			"Fire", "Smoke", "HazardLights"]:
+	for part in ["Body", "Engine", "Driver", "Driver2", "Ragdoll", "Airbag", "HazardLights"]:
 		var node = Spatial.new()
 		node.name = part
 		car.add_child(node)
+	# The template's particle systems (rate and lifetime as there), emitting from the crash on.
+	for effect in [["EngineSmoke", 5, 3.0], ["Fire", 30, 1.5], ["Smoke", 10, 4.0]]:
+		var particles = CPUParticles.new()
+		particles.name = effect[0]
+		particles.amount = int(effect[1] * effect[2])
+		particles.lifetime = effect[2]
+		particles.emitting = false
+		car.add_child(particles)
 	for part in ["Driver2", "Ragdoll", "EngineSmoke", "Fire", "Smoke", "HazardLights"]:
 		car.get_node(part).visible = false
 	for sound in ["EngineSound", "ExplosionSound", "BurningSound"]:
 		var player = AudioStreamPlayer3D.new()
 		player.name = sound
+		player.stream = looping_clip()
+		player.autoplay = sound == "EngineSound"
 		car.add_child(player)
 	return car
 
@@ -131,6 +156,7 @@ func build_level():
 	radio.set_script(load("res://radio.gd"))
 	add_child(radio)
 	var music = AudioStreamPlayer.new()
+	music.stream = looping_clip()
 	radio.add_child(music)
 	var clip_end = Timer.new()
 	clip_end.wait_time = 25
@@ -155,3 +181,4 @@ func build_level():
 	run_end.visible = false
 	canvas.add_child(run_end)
 	canvas.get_node("Mute").emit_signal("pressed") # the radio un-muted
+	music.play()

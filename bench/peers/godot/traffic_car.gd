@@ -30,7 +30,11 @@ func _on_area_entered(other):
 	$Driver.visible = false
 	$Driver2.visible = true
 	$Fire.visible = true
+	$Fire.emitting = true
 	$Smoke.visible = true
+	$Smoke.emitting = true
 	$HazardLights.visible = true
 	$EngineSound.stop()
+	$ExplosionSound.play()
+	$BurningSound.play()
 	print("isAI: True")
