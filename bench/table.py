@@ -52,8 +52,10 @@ class Goal:
 
     @property
     def peer(self):
-        """The peer engine of the reference, or None."""
-        return self.reference.split(":", 1)[0] if ":" in self.reference else None
+        """The peer engine of the reference, or None. A benchmark's name may hold a colon too
+        (iterations:10), so a peer is a plain lower-case word before it."""
+        name = self.reference.split(":", 1)[0]
+        return name if ":" in self.reference and name.isalpha() and name.islower() else None
 
 
 def read_goals(path):
