@@ -256,22 +256,22 @@ void Engine::tearDown(GameObject& object) {
         return;
     }
     std::shared_ptr<GameObject> keep = object.shared_from_this();
-    const auto components = object.components_;
-    for (const auto& c : components) {
-        if (c->enableCalled_) {
-            disableComponent(*c);
+    // By index: a hook may add to the lists (which may move them), never take from them.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.enableCalled_) {
+            disableComponent(c);
         }
-        c->onDestroy();
-        c->destroyed_ = true;
-        for (const auto id : std::vector(c->routines_)) {
-            routines_.stop(id);
+        c.onDestroy();
+        c.destroyed_ = true;
+        for (const auto id : c.routines_) {
+            routines_.stop(id); // which leaves the list alone: the owner is ending them
         }
-        c->routines_.clear();
-        c->connections_.clear();
+        c.routines_.clear();
+        c.connections_.clear();
     }
-    const auto children = object.children_;
-    for (const auto& child : children) {
-        tearDown(*child);
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        tearDown(*object.children_[i]);
     }
     object.children_.clear();
     object.live_ = false;

@@ -87,21 +87,28 @@ void GameObject::refreshActive(bool parentActive) {
     }
     activeInHierarchy_ = now;
     if (live_ && !destroyed_) {
-        const auto components = components_; // hooks may add components
-        for (const auto& c : components) {
-            if (activeInHierarchy_ != now) {
-                break; // a hook switched the object again; that call has done the rest
-            }
-            if (now && c->created_ && c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
-                engine_.enableComponent(*c);
-            } else if (!now && c->enableCalled_) {
-                engine_.disableComponent(*c);
+        // Hooks may add components: they come after these and have had their own calls.
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count && activeInHierarchy_ == now; ++i) {
+            // (A hook that switched the object again has done the rest in that call.)
+            Component& c = *components_[i];
+            if (now && c.created_ && c.enabled_ && !c.enableCalled_ && !c.destroyed_) {
+                engine_.enableComponent(c);
+            } else if (!now && c.enableCalled_) {
+                engine_.disableComponent(c);
             }
         }
     }
-    const auto children = children_;
-    for (const auto& child : children) {
+    // Hooks may move children away (a child detached on enable) or add new ones, which take
+    // this object's state as they are made: go on from where the visited child is now.
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        GameObject* child = children_[i].get();
         child->refreshActive(activeInHierarchy_);
+        if (i >= children_.size() || children_[i].get() != child) {
+            const auto at = findOwned(children_, child);
+            i = at != children_.end() ? static_cast<std::size_t>(at - children_.begin())
+                                      : i - 1; // it left: the next one took its place
+        }
     }
 }
 
@@ -114,6 +121,7 @@ GameObject& GameObject::createChild(std::string name) {
     child->parent_ = this;
     child->scene_ = scene_;
     child->activeInHierarchy_ = activeInHierarchy_;
+    child->worldStale_ = true;
     children_.push_back(child);
     if (live_) {
         child->setLiveRecursive(true);
@@ -146,13 +154,14 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     parent_ = parent;
     auto& to = parent != nullptr ? parent->children_ : scene_->roots_;
     to.push_back(self);
+    invalidateWorld();
 
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
         const Vector3 ps = parent != nullptr ? parent->lossyScale() : Vector3{1, 1, 1};
-        localScale_ = {safeDivide(worldScale.x, ps.x), safeDivide(worldScale.y, ps.y),
-                       safeDivide(worldScale.z, ps.z)};
+        setLocalScale({safeDivide(worldScale.x, ps.x), safeDivide(worldScale.y, ps.y),
+                       safeDivide(worldScale.z, ps.z)});
     }
     refreshActive(parent == nullptr || parent->activeInHierarchy_);
 }
@@ -170,17 +179,40 @@ GameObject* GameObject::findDescendant(std::string_view path) const {
     return detail::findByPath(children_, path);
 }
 
-Vector3 GameObject::position() const {
-    return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_;
+void GameObject::setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    invalidateWorld();
 }
 
-Quaternion GameObject::rotation() const {
-    return parent_ != nullptr ? (parent_->rotation() * localRotation_).normalized()
-                              : localRotation_;
+void GameObject::setLocalRotation(Quaternion r) {
+    localRotation_ = r.normalized();
+    invalidateWorld();
 }
 
-Vector3 GameObject::lossyScale() const {
-    return parent_ != nullptr ? scaled(parent_->lossyScale(), localScale_) : localScale_;
+void GameObject::setLocalScale(Vector3 s) {
+    localScale_ = s;
+    invalidateWorld();
+}
+
+void GameObject::updateWorld() const {
+    if (parent_ == nullptr) {
+        world_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        const WorldTransform& p = parent_->world();
+        world_ = {p.position + p.rotation * scaled(p.scale, localPosition_),
+                  (p.rotation * localRotation_).normalized(), scaled(p.scale, localScale_)};
+    }
+    worldStale_ = false;
+}
+
+void GameObject::invalidateWorld() {
+    if (worldStale_) {
+        return; // and so is every descendant's
+    }
+    worldStale_ = true;
+    for (const auto& child : children_) {
+        child->invalidateWorld();
+    }
 }
 
 Vector3 GameObject::transformPoint(Vector3 local) const {
@@ -189,17 +221,16 @@ Vector3 GameObject::transformPoint(Vector3 local) const {
 
 void GameObject::setPosition(Vector3 world) {
     if (parent_ == nullptr) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
     const Vector3 rel = parent_->rotation().inverse() * (world - parent_->position());
     const Vector3 s = parent_->lossyScale();
-    localPosition_ = {safeDivide(rel.x, s.x), safeDivide(rel.y, s.y), safeDivide(rel.z, s.z)};
+    setLocalPosition({safeDivide(rel.x, s.x), safeDivide(rel.y, s.y), safeDivide(rel.z, s.z)});
 }
 
 void GameObject::setRotation(Quaternion world) {
-    localRotation_ = parent_ != nullptr ? (parent_->rotation().inverse() * world).normalized()
-                                        : world.normalized();
+    setLocalRotation(parent_ != nullptr ? parent_->rotation().inverse() * world : world);
 }
 
 void GameObject::lookAt(Vector3 target) {

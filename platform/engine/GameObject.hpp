@@ -69,17 +69,18 @@ public:
     /// The descendant at a '/'-separated path of names below this object, or null.
     GameObject* findDescendant(std::string_view path) const;
 
-    // Transform. Local values are relative to the parent; world values are derived.
+    // Transform. Local values are relative to the parent; world values are derived from them
+    // and kept until a local value here or above changes, so reading them costs no walk.
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
-    void setLocalRotation(Quaternion r) { localRotation_ = r.normalized(); }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
-    Vector3 position() const;
-    Quaternion rotation() const;
+    void setLocalPosition(Vector3 p);
+    void setLocalRotation(Quaternion r);
+    void setLocalScale(Vector3 s);
+    Vector3 position() const { return world().position; }
+    Quaternion rotation() const { return world().rotation; }
     /// The world scale, as the product of the local scales up the tree.
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return world().scale; }
     void setPosition(Vector3 world);
     void setRotation(Quaternion world);
     /// Turns the object so that its forward (+Z) points at `target`, with world up (0, 1, 0).
@@ -126,6 +127,22 @@ private:
     friend class SceneManager;
     friend class SceneBuilder;
 
+    struct WorldTransform {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale{1, 1, 1};
+    };
+    /// The world transform, worked out again first when a local value here or above changed.
+    const WorldTransform& world() const {
+        if (worldStale_) {
+            updateWorld();
+        }
+        return world_;
+    }
+    void updateWorld() const;
+    /// Marks the world transform of this object and its subtree as out of date.
+    void invalidateWorld();
+
     void refreshActive(bool parentActive);
     void collectComponents(std::vector<std::shared_ptr<Component>>& out) const;
     void markDestroyed();
@@ -142,12 +159,16 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    mutable WorldTransform world_;
     int layer_ = 0;
     int tagSlot_ = -1; // place in the engine's tag index while live
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool live_ = false; // part of a running scene: hooks are called
     bool destroyed_ = false;
+    // Out of date: the world transform is worked out again at the next read. Whenever an
+    // object's is, its whole subtree's is too.
+    mutable bool worldStale_ = false;
 };
 
 namespace detail {

@@ -57,9 +57,14 @@ void PhysicsWorld::step() {
 }
 
 void PhysicsWorld::dispatch(bool fromStep) {
-    // Hooks may enable or disable colliders, which gathers more events: take these out first.
-    std::vector<TriggerEvent> events;
+    // Hooks may enable or disable colliders, which gathers and dispatches more events at once:
+    // each depth of dispatch has its own buffer, kept for the next step.
+    if (buffers_.size() <= depth_) {
+        buffers_.emplace_back();
+    }
+    std::vector<TriggerEvent>& events = buffers_[depth_];
     events.swap(events_);
+    ++depth_;
     for (const TriggerEvent& e : events) {
         auto* trigger = static_cast<Collider*>(e.triggerUserData);
         auto* other = static_cast<Collider*>(e.otherUserData);
@@ -70,24 +75,30 @@ void PhysicsWorld::dispatch(bool fromStep) {
         if (fromStep && (!world_.contains(trigger->id_) || !world_.contains(other->id_))) {
             continue;
         }
-        const auto components = trigger->gameObject().components();
-        for (const auto& c : components) {
-            if (!c->isActiveAndEnabled()) {
+        // Components added by a hook hear from the next event on; none leaves before the
+        // frame's end.
+        const GameObject& object = trigger->gameObject();
+        const std::size_t count = object.components().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component& c = *object.components()[i];
+            if (!c.isActiveAndEnabled()) {
                 continue;
             }
             switch (e.phase) {
             case TriggerPhase::Enter:
-                detail::Hooks::triggerEnter(*c, *other);
+                detail::Hooks::triggerEnter(c, *other);
                 break;
             case TriggerPhase::Stay:
-                detail::Hooks::triggerStay(*c, *other);
+                detail::Hooks::triggerStay(c, *other);
                 break;
             case TriggerPhase::Exit:
-                detail::Hooks::triggerExit(*c, *other);
+                detail::Hooks::triggerExit(c, *other);
                 break;
             }
         }
     }
+    --depth_;
+    events.clear();
 }
 
 } // namespace engine

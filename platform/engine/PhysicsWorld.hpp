@@ -35,8 +35,10 @@ private:
     void dispatch(bool fromStep);
 
     CollisionWorld world_;
-    std::vector<Collider*> colliders_; // enabled ones
-    std::vector<TriggerEvent> events_;
+    std::vector<Collider*> colliders_;               // enabled ones
+    std::vector<TriggerEvent> events_;               // gathered, not yet dispatched
+    std::vector<std::vector<TriggerEvent>> buffers_; // one for each depth of dispatch
+    std::size_t depth_ = 0;
 };
 
 } // namespace engine

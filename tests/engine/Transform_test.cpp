@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using engine::Engine;
@@ -77,4 +78,53 @@ TEST(Transform, LookAtTurnsForwardToTheTargetWithWorldUp) {
 TEST(Transform, PositiveTurnAboutYCarriesZTowardsX) {
     const Vector3 v = Quaternion::angleAxis(45, {0, 1, 0}) * Vector3{0, 0, -8};
     expectNear(v, {-8 * 0.70710678f, 0, -8 * 0.70710678f});
+}
+
+TEST(Transform, WorldValuesReadOnceFollowEveryLaterChangeAboveThem) {
+    // The world values of a deep object are read (and kept), then something above changes:
+    // the next read must see the change, whichever way it was made.
+    struct Case {
+        const char* change;
+        std::function<void(GameObject& root, GameObject& middle, GameObject& other)> apply;
+        Vector3 expected; // the leaf's world position afterwards
+    };
+    const Case cases[] = {
+        {"root moved",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.setLocalPosition({5, 0, 0});
+         },
+         {5, 1, 1}},
+        {"root turned",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.setRotation(Quaternion::angleAxis(90, {0, 1, 0}));
+         },
+         {1, 1, 0}}, // +Z turned 90 degrees about +Y points to +X
+        {"middle scaled",
+         [](GameObject&, GameObject& m, GameObject&) {
+             m.setLocalScale({1, 1, 3});
+         },
+         {0, 1, 3}},
+        {"middle moved in world",
+         [](GameObject&, GameObject& m, GameObject&) {
+             m.setPosition({0, 4, 0});
+         },
+         {0, 4, 1}},
+        {"middle moved under another parent, keeping only its local values",
+         [](GameObject&, GameObject& m, GameObject& o) { m.setParent(&o, false); },
+         {0, 1, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Engine e;
+        GameObject& root = e.createObject("root");
+        GameObject& middle = root.createChild("middle");
+        middle.setLocalPosition({0, 1, 0});
+        GameObject& leaf = middle.createChild("leaf");
+        leaf.setLocalPosition({0, 0, 1});
+        GameObject& other = e.createObject("other");
+        other.setLocalPosition({0, 0, 10});
+        expectNear(leaf.position(), {0, 1, 1});
+        c.apply(root, middle, other);
+        expectNear(leaf.position(), c.expected);
+    }
 }
