@@ -72,6 +72,7 @@ void GameSession::boot() {
     game::resetSharedStatics();
     engine_ = std::make_unique<engine::Engine>(config);
     scenedata::install(content_->data, *engine_);
+    engine_->audio().setOutput(options_.sound);
     auto& sdk = engine_->addService<ads::AdsSdk>(options_.ads);
     if (options_.adsTrace) {
         sdk.setTrace(options_.adsTrace);

@@ -20,6 +20,9 @@ struct SessionOptions {
     std::filesystem::path settingsFile;
     int fps = 60;
     ads::AdsSdkConfig ads;
+    /// Where every engine of the session is heard (the sound card); null for silence, which
+    /// keeps a headless run as it always was.
+    std::shared_ptr<engine::AudioOutput> sound;
     /// Gets one line for each event of the ads SDK, which writes nothing into the game's log;
     /// empty for none.
     std::function<void(const std::string&)> adsTrace;

@@ -8,6 +8,7 @@
 #include "app/window/ShotCommand.hpp"
 #include "app/window/WindowLoop.hpp"
 #include "platform/engine/RegularFile.hpp"
+#include "platform/sound/SoundOutput.hpp"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     std::string settings;
     bool noFill = false;
     bool traceAds = false;
+    bool sound = false;
     cli.add_option("--content", options.contentDir, "content folder")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--seed", options.seed, "seed of the random generator")
@@ -175,6 +177,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-fill", noFill, "the ad network has no ad to serve");
     cli.add_flag("--trace-ads", traceAds,
                  "print the ads SDK's requests and callbacks ([ads] lines)");
+    cli.add_flag(
+        "--sound", sound,
+        "play the game's sound on the sound device, in real time (the headless commands are "
+        "silent without it)");
 
     auto* playCmd =
         cli.add_subcommand("play", "play interactively, reading commands from the terminal");
@@ -198,6 +204,8 @@ int main(int argc, char** argv) {
     auto* windowCmd = cli.add_subcommand("window", "play the game in a window");
     windowCmd->add_option("--size", size, "window size, WxH (default 1280x720)")->check(sizeCheck);
     windowCmd->add_flag("--fullscreen", windowOptions.fullscreen, "fill the screen");
+    bool mute = false;
+    windowCmd->add_flag("--mute", mute, "play without sound (the window is heard by default)");
     windowCmd->add_option("--script", windowScript, "play a scenario script in the window first")
         ->check(CLI::ExistingFile);
     std::string shotScript, shotFolder;
@@ -274,6 +282,10 @@ int main(int argc, char** argv) {
         options.adsTrace = [&printer](const std::string& line) {
             printer.report("[ads] " + line, app::JsonObject().add("kind", "ads").add("text", line));
         };
+    }
+    if (sound || (windowCmd->parsed() && !mute)) {
+        options.sound = sound::openSoundOutput(
+            [](const std::string& line) { std::cerr << "carcrash: warning: " << line << '\n'; });
     }
 
     std::vector<std::string> errors;

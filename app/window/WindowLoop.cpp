@@ -72,8 +72,7 @@ void WindowLoop::run() {
         engine::Engine& engine = session_.engine();
         drive();
         engine.time().setRealStep(seconds);
-        engine.step();
-        // Per-frame work of outputs that follow the engine (sound) goes here, after the frame.
+        engine.step(); // the sound output, if any, hears the frame inside its audio phase
         drawFrame(seconds, true);
     }
 }

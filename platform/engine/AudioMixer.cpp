@@ -27,6 +27,9 @@ void AudioMixer::remove(const AudioSource& source) {
 }
 
 void AudioMixer::advance(double realSeconds) {
+    if (output_ != nullptr) {
+        output_->play(playingSources(), realSeconds);
+    }
     // A destroyed source leaves here at once; its playback ends when it is torn down.
     std::erase_if(sources_, [realSeconds](const Ref<AudioSource>& ref) {
         AudioSource* source = ref.get();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/engine/AudioOutput.hpp"
 #include "platform/engine/Ref.hpp"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -22,11 +24,17 @@ public:
     void remove(const AudioSource& source);
 
     /// Advances every playback by `realSeconds` of real time; a non-looping clip that reaches
-    /// its end stops and leaves the mixer. Called by the engine once per frame.
+    /// its end stops and leaves the mixer. The output, if any, hears that stretch first. Called
+    /// by the engine once per frame.
     void advance(double realSeconds);
+
+    /// Where the playing sources are heard; null (the default) for nowhere, as in every headless
+    /// run. The output may outlive the engine.
+    void setOutput(std::shared_ptr<AudioOutput> output) { output_ = std::move(output); }
 
 private:
     std::vector<Ref<AudioSource>> sources_;
+    std::shared_ptr<AudioOutput> output_;
 };
 
 } // namespace engine

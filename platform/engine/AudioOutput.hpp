@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/engine/Ref.hpp"
+
+#include <span>
+
+namespace engine {
+
+class AudioSource;
+
+/// Hears what the engine's audio sources play: a sound card, or a capture in a test. The engine
+/// itself plays nothing; an output never changes a source and never decides what plays.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    /// Called once per frame in the audio phase, on the main thread, just before the playbacks
+    /// advance: the output renders the next `realSeconds` of real time of each source, from the
+    /// source's present position (`AudioSource::time`), with its clip, loop, volume and mute.
+    /// `playing` holds the sources that are playing now (paused ones are not heard).
+    virtual void play(std::span<const Ref<AudioSource>> playing, double realSeconds) = 0;
+};
+
+} // namespace engine
