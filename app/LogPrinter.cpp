@@ -20,6 +20,12 @@ JsonObject timed(std::string_view kind, std::uint64_t frame, double time) {
     return JsonObject().add("kind", kind).add("frame", frame).add("time", time);
 }
 
+// A value for a JSON line: cut as a text line is, its invalid UTF-8 escaped (a JSON document
+// is UTF-8), its control characters left to the JSON writer.
+std::string jsonText(std::string_view text) {
+    return printable(text, kPrintedLimit, Controls::Keep);
+}
+
 } // namespace
 
 std::string LogPrinter::format(const engine::LogEntry& entry, LogFormat format) {
@@ -27,7 +33,7 @@ std::string LogPrinter::format(const engine::LogEntry& entry, LogFormat format) 
     if (format == LogFormat::Json) {
         return timed("log", entry.frame, entry.time)
             .add("level", level)
-            .add("message", entry.message)
+            .add("message", jsonText(entry.message))
             .str();
     }
     return textPrefix(entry.frame, entry.time) + std::string(level) + ": " +
@@ -49,7 +55,7 @@ void LogPrinter::narrate(std::uint64_t frame, double time, const std::string& te
         return;
     }
     if (format_ == LogFormat::Json) {
-        out_ << timed("narration", frame, time).add("text", text).str() << '\n';
+        out_ << timed("narration", frame, time).add("text", jsonText(text)).str() << '\n';
     } else {
         out_ << textPrefix(frame, time) << "-- " << printable(text) << '\n';
     }
@@ -59,7 +65,8 @@ void LogPrinter::narrate(std::uint64_t frame, double time, const std::string& te
 void LogPrinter::write(std::ostream& to, std::string_view kind, const std::string& text,
                        JsonObject members) const {
     if (format_ == LogFormat::Json) {
-        to << JsonObject().add("kind", kind).add("text", text).merge(members).str() << '\n';
+        to << JsonObject().add("kind", kind).add("text", jsonText(text)).merge(members).str()
+           << '\n';
     } else {
         to << printable(text) << '\n';
     }

@@ -51,13 +51,18 @@ void appendHex(std::string& out, unsigned char c) {
 
 } // namespace
 
-std::string printable(std::string_view text, std::size_t limit) {
+std::string printable(std::string_view text, std::size_t limit, Controls controls) {
     std::string out;
     out.reserve(std::min(text.size(), limit) + 16);
     std::size_t i = 0;
     while (i < text.size() && i < limit) {
         const auto c = static_cast<unsigned char>(text[i]);
         const std::size_t length = sequenceLength(text.substr(i));
+        if (controls == Controls::Keep && length != 0) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
         if (c == '\n') {
             out += "\\n";
         } else if (c == '\r') {

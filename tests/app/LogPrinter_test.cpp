@@ -19,6 +19,17 @@ TEST(LogPrinter, FormatsTextAndJsonWithFrameTimeAndLevel) {
         R"({"kind":"log","frame":1,"time":0.000,"level":"info","message":"a \"quote\"\n\\\u0001"})");
 }
 
+TEST(LogPrinter, JsonLinesStayValidUtf8AndShortWhateverTheMessage) {
+    const engine::LogEntry invalid{engine::LogLevel::Error, "click \xFF\xC0x\tdone", 1, 0};
+    EXPECT_EQ(
+        app::LogPrinter::format(invalid, app::LogFormat::Json),
+        R"({"kind":"log","frame":1,"time":0.000,"level":"error","message":"click \\xFF\\xC0x\tdone"})");
+    const engine::LogEntry huge{engine::LogLevel::Error, std::string(100'000, 'p'), 1, 0};
+    const std::string line = app::LogPrinter::format(huge, app::LogFormat::Json);
+    EXPECT_LT(line.size(), 2200u);
+    EXPECT_NE(line.find("(98000 more bytes)"), std::string::npos);
+}
+
 TEST(LogPrinter, FilterShowsOnlyMatchingLines) {
     std::ostringstream out;
     app::LogPrinter printer(out, app::LogFormat::Text);
