@@ -81,7 +81,6 @@ public:
     AudioMixer& audio() { return audio_; }
     const AudioMixer& audio() const { return audio_; }
     RuntimePlatform platform() const { return platform_; }
-    void setPlatform(RuntimePlatform p) { platform_ = p; }
     /// Whether the game runs as an iOS player.
     bool isIosPlayer() const { return platform_ == RuntimePlatform::IPhonePlayer; }
 

@@ -57,10 +57,4 @@ private:
     T* address_ = nullptr; // read only while `target_` has not expired
 };
 
-/// A Ref to the component of kind T that `ref` stands for, or an empty Ref when it is of
-/// another kind.
-template <class T, class U> Ref<T> refCast(const Ref<U>& ref) {
-    return Ref<T>(std::dynamic_pointer_cast<T>(ref.weak().lock()));
-}
-
 } // namespace engine
