@@ -119,6 +119,35 @@ std::string ComponentReference::text(const ComponentType& type) {
     return out;
 }
 
+JsonObject ComponentReference::json(const ComponentType& type) const {
+    const auto section = std::find_if(sections_.begin(), sections_.end(), [&](const Section& s) {
+        return std::any_of(s.types.begin(), s.types.end(),
+                           [&](const auto& t) { return t.get() == &type; });
+    });
+    std::vector<JsonObject> fields, events;
+    for (const FieldInfo* f : fieldsOf(type, false)) {
+        fields.push_back(JsonObject()
+                             .add("name", f->name)
+                             .add("kind", f->kind)
+                             .add("default", f->defaultText)
+                             .add("required", f->required));
+    }
+    for (const FieldInfo* f : fieldsOf(type, true)) {
+        events.push_back(JsonObject().add("name", f->name).add("kind", f->kind));
+    }
+    std::vector<std::string> operations;
+    for (const auto& operation : type.operations()) {
+        operations.push_back(signature(operation));
+    }
+    return JsonObject()
+        .add("kind", "component")
+        .add("section", section != sections_.end() ? section->title : std::string_view())
+        .add("name", type.name())
+        .add("fields", fields)
+        .add("events", events)
+        .add("operations", operations);
+}
+
 std::string ComponentReference::text() const {
     std::string out;
     for (const Section& section : sections_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Json.hpp"
 #include "platform/scenedata/Registry.hpp"
 
 #include <memory>
@@ -31,6 +32,9 @@ public:
     std::string text() const;
     /// One class, as plain text.
     static std::string text(const scenedata::ComponentType& type);
+    /// One class as a JSON object of kind "component": its section, name, fields (name, kind,
+    /// default, required), events (name, kind) and operations (their signatures).
+    JsonObject json(const scenedata::ComponentType& type) const;
     /// Every class, as the Markdown page content/COMPONENTS.md.
     std::string markdown() const;
 

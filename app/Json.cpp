@@ -5,6 +5,22 @@
 
 namespace app {
 
+namespace {
+
+// `items` as a JSON array, each written by `write`.
+template <class T, class Write> std::string array(const std::vector<T>& items, Write write) {
+    std::string out = "[";
+    for (const T& item : items) {
+        if (out.size() > 1) {
+            out += ',';
+        }
+        out += write(item);
+    }
+    return out + "]";
+}
+
+} // namespace
+
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
     for (const char ch : text) {
@@ -74,14 +90,11 @@ JsonObject& JsonObject::add(std::string_view key, bool value) {
 }
 
 JsonObject& JsonObject::add(std::string_view key, const std::vector<std::string>& values) {
-    std::string array = "[";
-    for (const auto& v : values) {
-        if (array.size() > 1) {
-            array += ',';
-        }
-        array += jsonString(v);
-    }
-    return member(key, array + "]");
+    return member(key, array(values, [](const std::string& v) { return jsonString(v); }));
+}
+
+JsonObject& JsonObject::add(std::string_view key, const std::vector<JsonObject>& objects) {
+    return member(key, array(objects, [](const JsonObject& o) { return o.str(); }));
 }
 
 JsonObject& JsonObject::merge(const JsonObject& other) {

@@ -25,6 +25,7 @@ public:
     JsonObject& add(std::string_view key, std::uint64_t value);
     JsonObject& add(std::string_view key, bool value);
     JsonObject& add(std::string_view key, const std::vector<std::string>& values);
+    JsonObject& add(std::string_view key, const std::vector<JsonObject>& objects);
     /// A value already written as JSON (an object, an array, null).
     JsonObject& addJson(std::string_view key, std::string_view json);
     JsonObject& addNull(std::string_view key) { return addJson(key, "null"); }

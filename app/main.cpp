@@ -34,6 +34,25 @@ int reportContentErrors(const app::LogPrinter& printer, const std::vector<std::s
     return 1;
 }
 
+/// The log format the command line asks for, read before it is parsed so that the parser's own
+/// faults are printed in it too (the choice may follow the bad argument): the value of the
+/// last `--log-format VALUE` or `--log-format=VALUE` before any `--`.
+app::LogFormat requestedFormat(int argc, char** argv) {
+    std::string_view value;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--") {
+            break;
+        }
+        if (word == "--log-format" && i + 1 < argc) {
+            value = argv[++i];
+        } else if (word.starts_with("--log-format=")) {
+            value = word.substr(word.find('=') + 1);
+        }
+    }
+    return value == "json" ? app::LogFormat::Json : app::LogFormat::Text;
+}
+
 /// The command-line word that stands where the command should, when it names none; empty when
 /// every word fits.
 std::string unknownCommand(const CLI::App& cli) {
@@ -43,6 +62,49 @@ std::string unknownCommand(const CLI::App& cli) {
         }
     }
     return "";
+}
+
+// What a command line that does not parse prints: the nearest command for a mistyped one, the
+// parser's own fault ("carcrash: ..." and a hint), or the help page or the version asked for
+// (exit 0). With JSON lines, the page and the version are one line each, of kind "help" and
+// "version", and a fault is one "error" line with its hint.
+int parseFailure(const CLI::App& cli, const CLI::ParseError& e, const app::LogPrinter& printer) {
+    const bool json = printer.format() == app::LogFormat::Json;
+    const auto fault = [&](const std::string& text, const std::string& hint) {
+        if (json) {
+            printer.problem("error", text, app::JsonObject().add("hint", hint));
+        } else {
+            printer.problem("error", text);
+            printer.problem("error", hint);
+        }
+    };
+    if (const std::string word = unknownCommand(cli);
+        !word.empty() && cli.get_subcommands().empty()) {
+        std::vector<std::string_view> names;
+        for (const CLI::App* command : cli.get_subcommands({})) {
+            names.push_back(command->get_name());
+        }
+        fault("carcrash: " + app::unknownName("command", word, names),
+              "Run with --help for the commands.");
+        return 2;
+    }
+    if (e.get_exit_code() != 0) {
+        fault(std::string("carcrash: ") + e.what(), "Run with --help for more information.");
+        return e.get_exit_code();
+    }
+    if (!json) {
+        return cli.exit(e);
+    }
+    std::ostringstream page;
+    const int code = cli.exit(e, page);
+    std::string text = page.str();
+    text.erase(text.find_last_not_of('\n') + 1);
+    if (e.get_name() == "CallForVersion") {
+        printer.line("version", text, app::JsonObject().add("version", CARCRASH_VERSION));
+    } else {
+        printer.line("help", text);
+    }
+    return code;
 }
 
 // A seed is a whole number in 0..2^64-1, written in decimal digits only: no sign that would
@@ -69,29 +131,42 @@ constexpr std::size_t kScriptLimit = std::size_t{16} << 20;
 
 // A scenario script, read whole only when it is a regular file within the limit: a FIFO or
 // /dev/zero named as a script is refused with one line instead of read without end.
-std::optional<std::istringstream> readScript(const std::string& file) {
+std::optional<std::istringstream> readScript(const app::LogPrinter& printer,
+                                             const std::string& file) {
     auto read = engine::readRegularFile(file, kScriptLimit);
     if (!read) {
-        std::cerr << "carcrash: cannot read " << app::printable(file) << ": " << read.reason
-                  << '\n';
+        printer.problem("error", "carcrash: cannot read " + file + ": " + read.reason,
+                        app::JsonObject().add("file", file).add("reason", read.reason));
         return std::nullopt;
     }
     return std::istringstream(std::move(read.bytes));
 }
 
-int printComponents(const std::string& name, bool markdown) {
-    const app::ComponentReference reference;
-    if (name.empty()) {
-        std::cout << (markdown ? reference.markdown() : reference.text());
-        return 0;
+int printComponents(const app::LogPrinter& printer, const std::string& name, bool markdown) {
+    const bool json = printer.format() == app::LogFormat::Json;
+    if (markdown && json) {
+        printer.problem("error", "carcrash: components --markdown prints the Markdown page, not "
+                                 "JSON lines; leave out one of them");
+        return 2;
     }
-    const scenedata::ComponentType* type = reference.find(name);
-    if (type == nullptr) {
-        std::cerr << "carcrash: no component is named '" << name
-                  << "' (carcrash components lists them)\n";
+    const app::ComponentReference reference;
+    if (name.empty() && markdown) {
+        std::cout << reference.markdown();
+    } else if (name.empty() && !json) {
+        std::cout << reference.text();
+    } else if (name.empty()) {
+        for (const auto& section : reference.sections()) {
+            for (const auto& type : section.types) {
+                printer.report("", reference.json(*type));
+            }
+        }
+    } else if (const scenedata::ComponentType* type = reference.find(name)) {
+        printer.report(app::ComponentReference::text(*type), reference.json(*type));
+    } else {
+        printer.problem("error", "carcrash: no component is named '" + name +
+                                     "' (carcrash components lists them)");
         return 1;
     }
-    std::cout << app::ComponentReference::text(*type);
     return 0;
 }
 
@@ -109,16 +184,17 @@ std::optional<std::pair<int, int>> parseSize(const std::string& text) {
 int window(app::GameSession& session, app::CommandInterpreter& interpreter,
            const app::WindowOptions& options, const std::filesystem::path& contentDir,
            const std::string& scriptFile) {
+    const app::LogPrinter& printer = interpreter.printer();
     std::string problem;
     auto window = app::GlWindow::open(options, problem);
     if (!window) {
-        std::cerr << "carcrash: " << problem << '\n';
+        printer.problem("error", "carcrash: " + problem);
         return 3;
     }
-    app::WindowLoop loop(*window, session, interpreter, contentDir, std::cout, std::cerr);
+    app::WindowLoop loop(*window, session, interpreter, contentDir);
     int result = 0;
     if (!scriptFile.empty()) {
-        auto script = readScript(scriptFile);
+        auto script = readScript(printer, scriptFile);
         if (!script) {
             return 1;
         }
@@ -131,14 +207,14 @@ int window(app::GameSession& session, app::CommandInterpreter& interpreter,
 int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
           const std::string& scriptFile, const std::filesystem::path& folder, int width, int height,
           const std::filesystem::path& contentDir) {
-    auto script = readScript(scriptFile);
+    auto script = readScript(interpreter.printer(), scriptFile);
     if (!script) {
         return 1;
     }
     std::string problem;
     auto view = app::OffscreenView::open(contentDir, width, height, problem);
     if (!view) {
-        std::cerr << "carcrash: " << problem << '\n';
+        interpreter.printer().problem("error", "carcrash: " + problem);
         return 3;
     }
     app::ShotCommand shot(*view, folder);
@@ -223,26 +299,15 @@ int main(int argc, char** argv) {
     componentsCmd->add_option("name", componentName, "only this component");
     componentsCmd->add_flag("--markdown", markdown, "as the page content/COMPONENTS.md");
 
+    app::LogPrinter printer(std::cout, std::cerr, requestedFormat(argc, argv));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (const std::string word = unknownCommand(cli);
-            !word.empty() && cli.get_subcommands().empty()) {
-            std::vector<std::string_view> names;
-            for (const CLI::App* command : cli.get_subcommands({})) {
-                names.push_back(command->get_name());
-            }
-            std::cerr << "carcrash: " << app::unknownName("command", word, names)
-                      << "\nRun with --help for the commands.\n";
-            return 2;
-        }
-        return cli.exit(e);
+        return parseFailure(cli, e, printer);
     }
-    app::LogPrinter printer(std::cout, std::cerr,
-                            logFormat == "json" ? app::LogFormat::Json : app::LogFormat::Text);
 
     if (componentsCmd->parsed()) {
-        return printComponents(componentName, markdown);
+        return printComponents(printer, componentName, markdown);
     }
     if (checkCmd->parsed()) {
         const std::filesystem::path dir =
@@ -284,8 +349,9 @@ int main(int argc, char** argv) {
         };
     }
     if (sound || (windowCmd->parsed() && !mute)) {
-        options.sound = sound::openSoundOutput(
-            [](const std::string& line) { std::cerr << "carcrash: warning: " << line << '\n'; });
+        options.sound = sound::openSoundOutput([&printer](const std::string& line) {
+            printer.problem("warning", "carcrash: warning: " + line);
+        });
     }
 
     std::vector<std::string> errors;
@@ -298,7 +364,7 @@ int main(int argc, char** argv) {
     }
     app::CommandInterpreter interpreter(*session, printer);
     if (runCmd->parsed()) {
-        auto script = readScript(scenarioFile);
+        auto script = readScript(printer, scenarioFile);
         if (!script) {
             return 1;
         }
@@ -316,7 +382,7 @@ int main(int argc, char** argv) {
     }
     if (demoCmd->parsed()) {
         const auto demo = (options.contentDir / "scenarios" / "demo.scn").string();
-        auto script = readScript(demo);
+        auto script = readScript(printer, demo);
         if (!script) {
             return 1;
         }

@@ -9,7 +9,6 @@
 #include <SDL.h>
 #include <algorithm>
 #include <epoxy/gl.h>
-#include <ostream>
 
 namespace app {
 
@@ -45,10 +44,8 @@ std::optional<engine::Key> keyOf(SDL_Keycode code) {
 } // namespace
 
 WindowLoop::WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
-                       const std::filesystem::path& contentDir, std::ostream& out,
-                       std::ostream& err)
-    : window_(window), session_(session), interpreter_(interpreter), out_(out), err_(err),
-      view_(contentDir) {}
+                       const std::filesystem::path& contentDir)
+    : window_(window), session_(session), interpreter_(interpreter), view_(contentDir) {}
 
 int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
     engine::Engine& engine = session_.engine();
@@ -172,7 +169,8 @@ void WindowLoop::carryOut(const ViewInput& input) {
     for (const std::string& command : screenCommands(input)) {
         const CommandResult r = interpreter_.execute(command);
         if (r.status != CommandResult::Status::Ok) {
-            err_ << "carcrash: " << command << ": " << r.message << '\n';
+            interpreter_.printer().problem("error", "carcrash: " + command + ": " + r.message,
+                                           JsonObject().add("message", r.message));
         }
     }
 }

@@ -20,7 +20,7 @@ namespace app {
 class WindowLoop {
 public:
     WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
-               const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err);
+               const std::filesystem::path& contentDir);
 
     /// Plays a scenario script while showing each of its frames (clicks and keys wait until it
     /// has ended); 0 when it ran through, 1 after printing where it stopped.
@@ -39,8 +39,6 @@ private:
     GlWindow& window_;
     GameSession& session_;
     CommandInterpreter& interpreter_;
-    std::ostream& out_;
-    std::ostream& err_;
     GameView view_;
     bool closing_ = false;
     bool showFps_ = false;

@@ -1,3 +1,4 @@
+#include "support/JsonLines.hpp"
 #include "support/TempFolder.hpp"
 
 #include <array>
@@ -150,6 +151,69 @@ TEST(CommandLine, EchoedInputIsCutAndEscaped) {
     EXPECT_THAT(line, HasSubstr("\\x1B[2J\\x01\\xFFxxx"));
     EXPECT_THAT(line, HasSubstr(" more bytes)"));
     EXPECT_EQ(outcome.output.find('\x1b'), std::string::npos);
+}
+
+// With --log-format json every line is one JSON object, whatever path the program takes:
+// the parser's own faults (the choice may come after the bad argument), the help page and
+// the version, a script it cannot read, the component reference, refused content.
+TEST(CommandLine, WithJsonEveryLineIsOneObjectOnEveryPath) {
+    testing_support::TempFolder folder("carcrash-cli");
+    const std::string settings = (folder.path() / "settings.txt").string();
+    const fs::path broken = folder.path() / "broken";
+    fs::create_directories(broken);
+    std::ofstream(broken / "build.yaml") << "scenes: []\n";
+    std::ofstream(broken / "assets.yaml") << "";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* line; ///< the start of one line of the output
+    };
+    const Case cases[] = {
+        {{"--bogus", "check", "--log-format", "json"},
+         109,
+         R"j({"kind":"error","text":"carcrash: The following argument was not expected: --bogus")j"},
+        {{"--fps", "0", "check", "--log-format=json"},
+         105,
+         R"j({"kind":"error","text":"carcrash: --fps: Value 0 not in range 1 to 1000")j"},
+        {{"plya", "--log-format", "json"},
+         2,
+         R"j({"kind":"error","text":"carcrash: unknown command 'plya'; did you mean 'play'?")j"},
+        {{"--log-format", "json"}, 106, R"j({"kind":"error","text":"carcrash: A subcommand)j"},
+        {{"--log-format", "json", "--version"}, 0, R"j({"kind":"version","text":"carcrash )j"},
+        {{"--log-format", "json", "--help"}, 0, R"j({"kind":"help","text":"carcrash: plays)j"},
+        {{"--log-format", "json", "run", "--help"}, 0, R"j({"kind":"help","text":"play a)j"},
+        {{"--log-format", "json", "--settings", settings, "run", "/dev/zero"},
+         1,
+         R"j({"kind":"error","text":"carcrash: cannot read /dev/zero: it is a character device)j"},
+        {{"--log-format", "json", "components"},
+         0,
+         R"j({"kind":"component","section":"Engine","name":"Animator","fields":[{"name":"states")j"},
+        {{"components", "Button", "--log-format", "json"},
+         0,
+         R"j({"kind":"component","section":"Engine","name":"Button","fields":[],"events":[{"name":"onClick","kind":"event"}],"operations":[]})j"},
+        {{"--log-format", "json", "components", "Nope"},
+         1,
+         R"j({"kind":"error","text":"carcrash: no component is named 'Nope')j"},
+        {{"--log-format", "json", "components", "--markdown"},
+         2,
+         R"j({"kind":"error","text":"carcrash: components --markdown prints the Markdown page)j"},
+        {{"--log-format", "json", "--content", broken.string(), "check"},
+         1,
+         R"j({"kind":"refused","text":"carcrash: the content was refused (1 fault)","faults":1})j"},
+    };
+    for (const Case& c : cases) {
+        std::string command;
+        for (const auto& a : c.args) {
+            command += a + " ";
+        }
+        SCOPED_TRACE(command);
+        const Outcome outcome = runProgram(c.args);
+        EXPECT_EQ(outcome.status, c.status);
+        testing_support::expectJsonLines(outcome.output);
+        EXPECT_TRUE(outcome.output.starts_with(c.line) ||
+                    outcome.output.find(std::string("\n") + c.line) != std::string::npos)
+            << outcome.output.substr(0, 500);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/AppSession.hpp"
 #include "app/LogPrinter.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "support/JsonLines.hpp"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -42,86 +43,6 @@ TEST(LogPrinter, FilterShowsOnlyMatchingLines) {
                          "[frame 3 | 0.000s] error: sex\n");
 }
 
-namespace {
-
-/// Reads one JSON value at `i` (just enough of the grammar to tell valid lines from broken
-/// ones); false when the text is not JSON.
-bool readValue(const std::string& s, std::size_t& i);
-
-bool readString(const std::string& s, std::size_t& i) {
-    if (s[i] != '"') {
-        return false;
-    }
-    for (++i; i < s.size(); ++i) {
-        if (s[i] == '\\') {
-            ++i;
-        } else if (s[i] == '"') {
-            ++i;
-            return true;
-        } else if (static_cast<unsigned char>(s[i]) < 0x20) {
-            return false;
-        }
-    }
-    return false;
-}
-
-bool readList(const std::string& s, std::size_t& i, char close, bool keys) {
-    ++i;
-    if (s[i] == close) {
-        ++i;
-        return true;
-    }
-    while (i < s.size()) {
-        if (keys && (!readString(s, i) || s[i++] != ':')) {
-            return false;
-        }
-        if (!readValue(s, i)) {
-            return false;
-        }
-        if (s[i] == close) {
-            ++i;
-            return true;
-        }
-        if (s[i++] != ',') {
-            return false;
-        }
-    }
-    return false;
-}
-
-bool readValue(const std::string& s, std::size_t& i) {
-    if (i >= s.size()) {
-        return false;
-    }
-    if (s[i] == '{') {
-        return readList(s, i, '}', true);
-    }
-    if (s[i] == '[') {
-        return readList(s, i, ']', false);
-    }
-    if (s[i] == '"') {
-        return readString(s, i);
-    }
-    const std::size_t start = i;
-    while (i < s.size() &&
-           std::string_view("-+.0123456789eEtruefalsn").find(s[i]) != std::string_view::npos) {
-        ++i;
-    }
-    return i > start;
-}
-
-/// Every line of `text` is one JSON object whose first member is its kind.
-void expectJsonLines(const std::string& text) {
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::size_t i = 0;
-        EXPECT_TRUE(line.rfind("{\"kind\":\"", 0) == 0 && readValue(line, i) && i == line.size())
-            << line;
-    }
-}
-
-} // namespace
-
 TEST(LogPrinter, WithJsonEveryLineThePlayPrintsIsOneObject) {
     std::ostringstream out, err;
     app::LogPrinter printer(out, err, app::LogFormat::Json);
@@ -134,8 +55,8 @@ TEST(LogPrinter, WithJsonEveryLineThePlayPrintsIsOneObject) {
     }
     std::istringstream script("## a telling\nexpect scene Sehir\nexpect scene menu\n");
     EXPECT_EQ(app::runScenario(interpreter, script, "x.scn", true), 1);
-    expectJsonLines(out.str());
-    expectJsonLines(err.str());
+    testing_support::expectJsonLines(out.str());
+    testing_support::expectJsonLines(err.str());
     EXPECT_NE(out.str().find("{\"kind\":\"narration\",\"frame\":"), std::string::npos);
     EXPECT_NE(out.str().find("{\"kind\":\"state\",\"scene\":\"menu\""), std::string::npos);
     EXPECT_EQ(err.str(), "{\"kind\":\"failure\",\"text\":\"x.scn:3: expected scene \\\"menu\\\", "
