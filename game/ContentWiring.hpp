@@ -18,7 +18,9 @@ namespace game {
 ///  - every picture of a level picker (LevelSecSC) and every fixed level (LevelManager) names
 ///    a scene of the build list, since that name is what the play button loads.
 /// Scenes are searched with the templates they place. Each spawner is reported at its first
-/// difference; faults name the scene file and the object path ("file: Level: ...").
+/// difference. A fault stands where the value is written ("file:line:column: Level: ..."), in
+/// the template's file for a template that a scene places (the message then names the scene
+/// file and place that place it).
 std::vector<scenedata::Diagnostic> checkWiring(const scenedata::Content& content);
 
 } // namespace game

@@ -197,6 +197,7 @@ std::optional<ObjectData> ObjectFileReader::readObject(const Node& entry, ReadCo
         return std::nullopt;
     }
     ObjectData object;
+    object.mark = entry.mark();
     bool named = false;
     Node components, children;
     std::optional<Node> placedKey;
@@ -272,7 +273,8 @@ std::optional<ComponentData> ObjectFileReader::readComponent(const Node& entry,
         return std::nullopt; // reported by index
     }
     const auto& fields = type->fields();
-    ComponentData data{type, std::vector<std::any>(fields.size())};
+    ComponentData data{type, std::vector<std::any>(fields.size()), ce->nameNode.mark(),
+                       std::vector<ValueMarks>(fields.size())};
     std::vector<bool> given(fields.size(), false);
     if (ce->fields.isMap()) {
         for (const auto& e : context.entries(ce->fields)) {
@@ -284,6 +286,10 @@ std::optional<ComponentData> ObjectFileReader::readComponent(const Node& entry,
             const auto i = static_cast<std::size_t>(field - fields.data());
             given[i] = true;
             data.values[i] = field->read(e.value, context);
+            data.marks[i].at = e.value.mark();
+            for (const Node& item : e.value.items()) {
+                data.marks[i].items.push_back(item.mark());
+            }
             if (data.values[i].has_value() && field->required && field->isNone(data.values[i])) {
                 context.fault(e.value, "field '" + e.key + "' of " + ce->name +
                                            " is required and cannot be none");

@@ -20,8 +20,8 @@ struct Wiring {
     std::string level1Cars = "[Sedan, Hatchback, Bus]";
     std::string level2Cars = "[Sedan, Hatchback, Bus]";
     std::string fixedLevel = "menu";
-    /// (file under the content folder, message) of each fault, in order.
-    std::vector<std::pair<std::string, std::string>> faults = {};
+    /// Each fault as "file:line:column: message", files under the content folder, in order.
+    std::vector<std::string> faults = {};
 };
 
 void PrintTo(const Wiring& w, std::ostream* os) {
@@ -95,25 +95,25 @@ TEST_P(ContentWiring, CarouselAndSpawnersAgreeAndPicturesNameScenes) {
     const auto loaded = scenedata::loadContent(content.dir(), registry);
     ASSERT_TRUE(loaded.content) << loaded.faults.front().text();
 
-    std::vector<std::pair<std::string, std::string>> got;
+    std::vector<std::string> got;
+    const std::string folder = content.file("");
     for (const auto& f : game::checkWiring(*loaded.content)) {
-        EXPECT_EQ(f.line, 0);
-        got.emplace_back(f.file, f.message);
-    }
-    auto expected = w.faults;
-    for (auto& [file, message] : expected) {
-        file = content.file(file);
-        const auto at = message.find("MENU");
-        if (at != std::string::npos) {
-            message.replace(at, 4, content.file("scenes/menu.yaml"));
+        std::string text = f.text();
+        for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder)) {
+            text.erase(at, folder.size());
         }
+        got.push_back(text);
     }
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got, w.faults);
 }
 
 const std::string consequence =
     " in the carousel; the car chosen in the garage is the car at the same index here";
+const std::string carousel = "the garage's carousel (Garage in scenes/menu.yaml:5:35)";
+const std::string placedInLevel2 = " (the template Rig, placed in scenes/level2.yaml:2:5)";
 
+// Each fault stands on the value that is wrong: the list item of the car that differs (the
+// list when the car is missing there), the picture; in the template's file for level2's rig.
 INSTANTIATE_TEST_SUITE_P(
     Content, ContentWiring,
     testing::Values(
@@ -121,44 +121,38 @@ INSTANTIATE_TEST_SUITE_P(
         // The car added to the garage only: choosing it fails in both levels.
         Wiring{.name = "CarAddedToTheGarageOnly",
                .carousel = "[Sedan, Hatchback, Bus, Truck]",
-               .faults = {{"scenes/level1.yaml",
-                           "Level: CarSpawner.carPrefabs differs from the garage's carousel "
-                           "(MENU: Garage) at car 3: no car here, 'Truck'" +
-                               consequence},
-                          {"scenes/level2.yaml",
-                           "Rig/Spawner: CarSpawner.carPrefabs differs from the garage's "
-                           "carousel (MENU: Garage) at car 3: no car here, 'Truck'" +
-                               consequence}}},
+               .faults = {"scenes/level1.yaml:5:34: Level: CarSpawner.carPrefabs differs from " +
+                              carousel + " at car 3: no car here, 'Truck'" + consequence,
+                          "templates/all.yaml:11:38: Rig/Spawner: CarSpawner.carPrefabs differs "
+                          "from " +
+                              carousel + " at car 3: no car here, 'Truck'" + consequence +
+                              placedInLevel2}},
         Wiring{.name = "OtherOrder",
                .level1Cars = "[Sedan, Bus, Hatchback]",
-               .faults = {{"scenes/level1.yaml",
-                           "Level: CarSpawner.carPrefabs differs from the garage's carousel "
-                           "(MENU: Garage) at car 1: 'Bus' here, 'Hatchback'" +
-                               consequence}}},
+               .faults = {"scenes/level1.yaml:5:42: Level: CarSpawner.carPrefabs differs from " +
+                          carousel + " at car 1: 'Bus' here, 'Hatchback'" + consequence}},
         Wiring{.name = "ExtraCarInALevel",
                .level2Cars = "[Sedan, Hatchback, Bus, Truck]",
-               .faults = {{"scenes/level2.yaml",
-                           "Rig/Spawner: CarSpawner.carPrefabs differs from the garage's "
-                           "carousel (MENU: Garage) at car 3: 'Truck' here, no car" +
-                               consequence}}},
+               .faults = {"templates/all.yaml:11:62: Rig/Spawner: CarSpawner.carPrefabs differs "
+                          "from " +
+                          carousel + " at car 3: 'Truck' here, no car" + consequence +
+                          placedInLevel2}},
         Wiring{.name = "NoneInALevel",
                .level1Cars = "[Sedan, ~, Bus]",
-               .faults = {{"scenes/level1.yaml",
-                           "Level: CarSpawner.carPrefabs differs from the garage's carousel "
-                           "(MENU: Garage) at car 1: none here, 'Hatchback'" +
-                               consequence}}},
+               .faults = {"scenes/level1.yaml:5:42: Level: CarSpawner.carPrefabs differs from " +
+                          carousel + " at car 1: none here, 'Hatchback'" + consequence}},
         // A sprite of the content that is no scene: the play button would load nothing.
         Wiring{.name = "PictureOfNoScene",
                .pictures = "[level1, snow, level2]",
-               .faults = {{"scenes/menu.yaml",
-                           "Garage: LevelSecSC.resimListesi[1] shows 'snow', which names no "
-                           "scene of the build list (build.yaml), so playing it loads "
-                           "nothing"}}},
+               .faults = {"scenes/menu.yaml:6:45: Garage: LevelSecSC.resimListesi[1] shows "
+                          "'snow', which names no scene of the build list (build.yaml), so "
+                          "playing it loads nothing"}},
         Wiring{.name = "FixedLevelOfNoScene",
                .fixedLevel = "garage",
-               .faults = {{"scenes/level2.yaml",
-                           "Rig/Back: LevelManager.gidilecekLevel 'garage' names no scene of "
-                           "the build list (build.yaml), so its button loads nothing"}}}),
+               .faults = {"templates/all.yaml:15:44: Rig/Back: LevelManager.gidilecekLevel "
+                          "'garage' names no scene of the build list (build.yaml), so its button "
+                          "loads nothing" +
+                          placedInLevel2}}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
