@@ -47,8 +47,7 @@ int playCommands(GameSession& session, LogPrinter& printer) {
         editor.emplace([&interpreter](std::string_view before, std::string_view word) {
             return interpreter.completions(before, word);
         });
-        printer.line("note", "carcrash: type commands (state, click PATH, wait 2, help, quit); "
-                             "Tab completes");
+        printer.line("note", std::string(kPlayGreeting));
     }
     while (interrupted == 0) {
         std::optional<std::string> line;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace app {
 
 class GameSession;
@@ -11,5 +13,9 @@ class LogPrinter;
 /// same clean exit. A bad command prints "error: ..." and the session goes on. Returns the
 /// program's exit status.
 int playCommands(GameSession& session, LogPrinter& printer);
+
+/// The line `play` opens with on a terminal.
+inline constexpr std::string_view kPlayGreeting =
+    "carcrash: type commands (state, click PATH, wait 2, help, quit); Tab completes";
 
 } // namespace app

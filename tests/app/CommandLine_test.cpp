@@ -1,12 +1,15 @@
+#include "app/Terminal.hpp"
 #include "support/JsonLines.hpp"
 #include "support/TempFolder.hpp"
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -214,6 +217,50 @@ TEST(CommandLine, WithJsonEveryLineIsOneObjectOnEveryPath) {
                     outcome.output.find(std::string("\n") + c.line) != std::string::npos)
             << outcome.output.substr(0, 500);
     }
+}
+
+// The sample session of README.md is what the program prints for it. The session is run as
+// the README writes it, on a fresh settings file, with the commands piped in: so the output
+// is the README's block without its first line (the command), the greeting and the "> "
+// lines, which only a terminal shows (the greeting is the one play opens with on a terminal).
+TEST(CommandLine, TheReadmeSessionIsWhatTheProgramPrints) {
+    const char* contentDir = std::getenv("CARCRASH_CONTENT");
+    ASSERT_NE(contentDir, nullptr);
+    std::ifstream readme(fs::path(contentDir).parent_path() / "README.md");
+    ASSERT_TRUE(readme) << "no README.md beside " << contentDir;
+    std::vector<std::string> block;
+    bool inBlock = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (!inBlock && line.starts_with("$ build/release/carcrash ") && line.ends_with(" play")) {
+            inBlock = true;
+        } else if (inBlock && line == "```") {
+            break;
+        }
+        if (inBlock) {
+            block.push_back(line);
+        }
+    }
+    ASSERT_GE(block.size(), 2u) << "README.md shows no session of 'play'";
+
+    testing_support::TempFolder folder("carcrash-readme");
+    std::istringstream words(block[0].substr(std::string("$ build/release/carcrash ").size()));
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) {
+        args.push_back(args.empty() || args.back() != "--settings"
+                           ? word
+                           : (folder.path() / "settings.txt").string());
+    }
+    EXPECT_EQ(block[1], app::kPlayGreeting);
+    std::string commands, expected;
+    for (std::size_t i = 2; i < block.size(); ++i) {
+        (block[i].starts_with("> ") ? commands : expected) +=
+            block[i].substr(block[i].starts_with("> ") ? 2 : 0) + "\n";
+    }
+    const std::string input = (folder.path() / "commands").string();
+    std::ofstream(input) << commands;
+    const Outcome outcome = runProgram(args, input);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, expected) << "README.md's sample session is out of date";
 }
 
 } // namespace
