@@ -73,12 +73,8 @@ CommandInterpreter::CommandInterpreter(GameSession& session, LogPrinter& printer
       narrator_([this](std::uint64_t frame, double time, const std::string& text) {
           printer_.narrate(frame, time, text);
       }) {
-    session_.setOnStart([this](engine::Engine& e) { attach(e); });
+    restarts_ = session_.onRestart([this](engine::Engine& e) { attach(e); });
     attach(session_.engine());
-}
-
-CommandInterpreter::~CommandInterpreter() {
-    session_.setOnStart(nullptr);
 }
 
 void CommandInterpreter::attach(engine::Engine& e) {

@@ -25,7 +25,6 @@ public:
 
     /// Everything the commands print goes to `printer`.
     CommandInterpreter(GameSession& session, LogPrinter& printer);
-    ~CommandInterpreter();
     CommandInterpreter(const CommandInterpreter&) = delete;
     CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
@@ -84,6 +83,7 @@ private:
     Expectations expectations_;
     Narrator narrator_;
     Camera camera_;
+    engine::Connection restarts_;
     engine::Connection logSink_; // last: ends first
 };
 

@@ -77,9 +77,7 @@ void GameSession::boot() {
     if (options_.adsTrace) {
         sdk.setTrace(options_.adsTrace);
     }
-    if (onStart_) {
-        onStart_(*engine_);
-    }
+    restarted_.raise(*engine_);
     engine_->scenes().loadScene(garageBuildIndex);
     // The first scene swaps in at the end of the first frame and its components have their
     // first frame in the second: from then on the player sees the garage as it opens.
@@ -89,10 +87,6 @@ void GameSession::boot() {
 void GameSession::restart() {
     engine_.reset();
     boot();
-}
-
-void GameSession::setOnStart(std::function<void(engine::Engine&)> onStart) {
-    onStart_ = std::move(onStart);
 }
 
 bool GameSession::inGarage() {

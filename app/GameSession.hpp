@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdsSdkConfig.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/Event.hpp"
 #include "platform/engine/GameObject.hpp"
 
 #include <filesystem>
@@ -52,9 +53,12 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     void restart();
-    /// Called with the new engine after every start and restart (before its first frame), so
-    /// that sinks can be attached.
-    void setOnStart(std::function<void(engine::Engine&)> onStart);
+    /// Calls `handler` with the new engine after every restart (before its first frame), so
+    /// that sinks and frame handlers can be attached to it, for as long as the connection
+    /// lives.
+    engine::Connection onRestart(std::function<void(engine::Engine&)> handler) {
+        return restarted_.connect(std::move(handler));
+    }
 
     /// Build index of the garage, the scene the game opens with.
     static constexpr int garageBuildIndex = 0;
@@ -100,7 +104,7 @@ private:
     SessionOptions options_;
     std::unique_ptr<Content> content_;
     std::unique_ptr<engine::Engine> engine_;
-    std::function<void(engine::Engine&)> onStart_;
+    engine::Event<engine::Engine&> restarted_;
 };
 
 } // namespace app

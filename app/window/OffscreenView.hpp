@@ -22,6 +22,8 @@ public:
     /// returns the picture. `input`, when given, gets what the pointer did.
     render::Picture capture(const engine::Engine& engine, ViewInput* input = nullptr);
     GameView& view() { return view_; }
+    /// The window it draws in, which never shows.
+    GlWindow& window() { return *window_; }
     int width() const { return target_.width(); }
     int height() const { return target_.height(); }
 

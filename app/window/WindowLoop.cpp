@@ -48,13 +48,16 @@ WindowLoop::WindowLoop(GlWindow& window, GameSession& session, CommandInterprete
     : window_(window), session_(session), interpreter_(interpreter), view_(contentDir) {}
 
 int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
-    engine::Engine& engine = session_.engine();
-    const engine::Connection drawEachFrame = engine.frameEnded().connect([this] {
+    const auto draw = [this] {
         if (!closing_) {
             pollEvents();
             drawFrame(session_.engine().time().realStep(), false);
         }
-    });
+    };
+    engine::Connection drawEachFrame = session_.engine().frameEnded().connect(draw);
+    // A `restart` in the script starts a new engine: its frames are shown too.
+    const engine::Connection restarts = session_.onRestart(
+        [&](engine::Engine& engine) { drawEachFrame = engine.frameEnded().connect(draw); });
     return runScenario(interpreter_, script, fileName);
 }
 
