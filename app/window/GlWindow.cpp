@@ -3,18 +3,41 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <epoxy/gl.h>
+#include <string_view>
 
 namespace app {
 
+namespace {
+
+// A driver that shows nothing, which SDL falls back to when it finds no display.
+bool showsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+} // namespace
+
 std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::string& error) {
-    // A window nobody sees needs no display: SDL's offscreen driver (EGL) serves, without the
-    // other drivers' complaints about the display that is not there.
-    if (options.hidden && std::getenv("DISPLAY") == nullptr &&
-        std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    const bool display = std::getenv("DISPLAY") != nullptr ||
+                         std::getenv("WAYLAND_DISPLAY") != nullptr ||
+                         std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!display) {
+        // A window nobody sees needs no display: SDL's offscreen driver (EGL) serves, without
+        // the other drivers' complaints about the display that is not there. A window to be
+        // seen would play on unseen, with no way to close it but a signal.
+        if (!options.hidden) {
+            error = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return nullptr;
+        }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!options.hidden && showsNothing(SDL_GetCurrentVideoDriver()) &&
+        std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        error = "cannot open a window: no display can be reached";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

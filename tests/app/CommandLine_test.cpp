@@ -263,4 +263,25 @@ TEST(CommandLine, TheReadmeSessionIsWhatTheProgramPrints) {
     EXPECT_EQ(outcome.output, expected) << "README.md's sample session is out of date";
 }
 
+// Without a display, `window` says so in one line and exits with 3, instead of playing on in
+// a window nobody can see.
+TEST(CommandLine, WindowWithoutADisplaySaysSo) {
+    testing_support::TempFolder folder("carcrash-cli");
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* value = std::getenv(name)) {
+            saved.emplace_back(name, value);
+        }
+        ::unsetenv(name);
+    }
+    const Outcome outcome =
+        runProgram({"--settings", (folder.path() / "settings.txt").string(), "window", "--mute"});
+    for (const auto& [name, value] : saved) {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.output, "carcrash: cannot open a window: no display (neither DISPLAY nor "
+                              "WAYLAND_DISPLAY is set)\n");
+}
+
 } // namespace
