@@ -201,6 +201,7 @@ void GameObject::updateWorld() const {
         const WorldTransform& p = parent_->world();
         world_ = {p.position + p.rotation * scaled(p.scale, localPosition_),
                   (p.rotation * localRotation_).normalized(), scaled(p.scale, localScale_)};
+        parent_->childFresh_ = true;
     }
     worldStale_ = false;
 }
@@ -210,6 +211,12 @@ void GameObject::invalidateWorld() {
         return; // and so is every descendant's
     }
     worldStale_ = true;
+    // Children that were not read since the last invalidation are out of date already: a car
+    // whose parts nobody reads costs no walk of them.
+    if (!childFresh_) {
+        return;
+    }
+    childFresh_ = false;
     for (const auto& child : children_) {
         child->invalidateWorld();
     }

@@ -169,6 +169,9 @@ private:
     // Out of date: the world transform is worked out again at the next read. Whenever an
     // object's is, its whole subtree's is too.
     mutable bool worldStale_ = false;
+    // Some child worked out its world transform since this object's was last marked out of
+    // date; when false, every child's is out of date.
+    mutable bool childFresh_ = false;
 };
 
 namespace detail {
