@@ -8,6 +8,12 @@
 
 namespace engine {
 
+AudioSource::~AudioSource() {
+    if (mixer_ != nullptr) {
+        mixer_->remove(*this);
+    }
+}
+
 void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
@@ -37,7 +43,9 @@ void AudioSource::unPause() {
 void AudioSource::stop() {
     if (playing_ != nullptr) {
         endPlayback();
-        engine().audio().remove(*this);
+        if (mixer_ != nullptr) {
+            mixer_->remove(*this);
+        }
     }
 }
 

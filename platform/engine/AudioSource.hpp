@@ -15,6 +15,10 @@ class AudioMixer;
 /// destroying its object stops it.
 class AudioSource : public Component {
 public:
+    AudioSource() = default;
+    /// A source freed while its mixer knows it (one never brought to life) leaves it.
+    ~AudioSource() override;
+
     std::string_view typeName() const override { return "AudioSource"; }
 
     // Configured values.
@@ -68,6 +72,8 @@ private:
     void endPlayback();
 
     std::shared_ptr<const AudioClip> playing_;
+    AudioMixer* mixer_ = nullptr; // the mixer whose list holds this source, or null
+    int mixerSlot_ = -1;          // the index in that list
     double time_ = 0;
     float volume_ = 1;
     bool paused_ = false;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using engine::AudioSource;
 using engine::Engine;
@@ -208,6 +209,26 @@ TEST(AudioSource, LeavingTheSceneStopsThePlayback) {
             EXPECT_FALSE(f.source.isPlaying()); // it does not resume by itself
         }
     }
+}
+
+TEST_F(AudioFixture, ASourceFreedBeforeItCameToLifeLeavesTheMixer) {
+    // A template whose build starts a sound and then fails: the object is freed without ever
+    // being torn down, and the mixer must not keep its source.
+    const auto clip = oneSecond;
+    const engine::ObjectTemplate failing("speaker", [clip](GameObject& root) {
+        auto& s = root.addComponent<AudioSource>();
+        s.clip = clip;
+        s.play();
+        EXPECT_TRUE(s.isPlaying());
+        throw std::runtime_error("build failed");
+    });
+    source.clip = twoSeconds;
+    source.play();
+    EXPECT_THROW(e.instantiate(failing, {}, {}), std::runtime_error);
+    EXPECT_EQ(playingClipNames(e), (std::vector<std::string>{"intro"}));
+    e.run(2);
+    EXPECT_EQ(playingClipNames(e), (std::vector<std::string>{"intro"}));
+    EXPECT_EQ(source.time(), 0.5);
 }
 
 TEST_F(AudioFixture, LoopingClipWrapsAroundAndKeepsPlaying) {
