@@ -6,8 +6,9 @@ benchmark measured beside it (a ratio), or with a fixed limit, or only reports i
 repetitions, and the medians are compared; a smoke run has one short run of each benchmark.
 
 A reference written PEER:NAME is the figure NAME measured on a peer engine (scripts/bench
---peer PEER writes it in the same JSON form, under that name); its rows are shown only when
-that peer's results are given.
+--peer PEER writes it in the same JSON form, under that name); when that peer's results are not
+given, its rows say so instead of a figure. Every row of the goals is printed, and a list after
+the table names the goals missed and the rows not measured.
 
 The exit status is 1 when the goals file is malformed or when a benchmark that it names is
 missing or failed, and 0 otherwise: whether a goal is met never changes it, since the figures
@@ -153,18 +154,34 @@ def show(value, unit):
             if abs(value) >= 10 * 2**10 and abs(value) >= scale:
                 return f"{value / scale:.1f} {suffix}"
         return f"{value:.0f} B"
-    return f"{value:.3g}"
+    return f"{value:,.0f}" if abs(value) >= 1000 else f"{value:.3g}"
+
+
+def goal_text(g):
+    if g.goal is None:
+        return "reported"
+    if g.equal:
+        return f"= {g.goal:g}× (±{EQUAL_TOLERANCE:.0%})"
+    sign = "≥" if g.at_least else "≤"
+    return f"{sign} {show(g.goal, g.unit)}" if g.is_limit else f"{sign} {g.goal:g}×"
 
 
 def table(goals, runs, peers=()):
-    """The table's lines and the problems found. Rows of peers not in `peers` are left out."""
+    """The table's lines, the summary's lines and the problems found. Rows of peers not in
+    `peers` are shown as not run, without a problem."""
     lines = [
         "| Workload | carcrash | limit or peer | ratio | goal | met |",
         "|---|---|---|---|---|---|",
     ]
-    problems = []
+    problems, missed, unmeasured, unrun = [], [], [], []
+    judged = 0
     for g in goals:
         if g.peer is not None and g.peer not in peers:
+            unrun.append(g)
+            lines.append(
+                f"| {g.workload} | — | — | — | {goal_text(g)} "
+                f"| not run (needs `scripts/bench --peer {g.peer}`) |"
+            )
             continue
         try:
             value = figure_of(runs, g.benchmark, g.figure)
@@ -174,25 +191,48 @@ def table(goals, runs, peers=()):
             limit = g.goal if g.is_limit else figure_of(runs, g.reference, g.figure)
         except InputError as e:
             problems.append(f"{g.where}: {e}")
-            lines.append(f"| {g.workload} | — | — | — | — | not measured |")
+            unmeasured.append((g, str(e)))
+            lines.append(f"| {g.workload} | — | — | — | {goal_text(g)} | not measured |")
             continue
-        sign = "≥" if g.at_least else "≤"
         ratio = value / limit if limit > 0 else None
         if g.is_limit:
-            goal_text = f"{sign} {show(g.goal, g.unit)}"
             met = value >= g.goal if g.at_least else value <= g.goal
         elif g.equal:
-            goal_text = f"= {g.goal:g}× (±{EQUAL_TOLERANCE:.0%})"
             met = ratio is not None and abs(ratio - g.goal) <= EQUAL_TOLERANCE * g.goal
         else:
-            goal_text = f"{sign} {g.goal:g}×"
             met = ratio is not None and (ratio >= g.goal if g.at_least else ratio <= g.goal)
         ratio_text = "—" if ratio is None else f"{ratio:.2f}×" if ratio >= 0.1 else f"{ratio:.2g}×"
+        shown = ratio_text if not g.is_limit else show(value, g.unit)
+        judged += 1
+        if not met:
+            missed.append((g, shown))
         lines.append(
             f"| {g.workload} | {show(value, g.unit)} | {show(limit, g.unit)} | {ratio_text} "
-            f"| {goal_text} | {'yes' if met else '**no**'} |"
+            f"| {goal_text(g)} | {'yes' if met else '**no**'} |"
         )
-    return lines, problems
+    return lines, summary(goals, judged, missed, unmeasured, unrun), problems
+
+
+def summary(goals, judged, missed, unmeasured, unrun):
+    """Plain words after the table: how many goals were met, and which were not."""
+    total = sum(1 for g in goals if g.goal is not None)
+    lines = [f"Goals met: {judged - len(missed)} of the {judged} measured ({total} goals in all)."]
+    if missed:
+        lines.append("")
+        lines.append("Goals missed:")
+        lines += [f"- {g.workload}: {shown}, goal {goal_text(g)}" for g, shown in missed]
+    if unmeasured:
+        lines.append("")
+        lines.append("Not measured (the run is incomplete):")
+        lines += [f"- {g.workload}: {why}" for g, why in unmeasured]
+    if unrun:
+        lines.append("")
+        peers = sorted({g.peer for g in unrun})
+        lines.append(
+            f"Not run: {len(unrun)} rows of the peer engines ({', '.join(peers)}); "
+            f"`scripts/bench --peer {peers[0]}` runs them."
+        )
+    return lines
 
 
 def machine(contexts):
@@ -250,7 +290,7 @@ def main():
     except (InputError, OSError) as e:
         print(f"bench: {e}", file=sys.stderr)
         return 1
-    lines, problems = table(goals, runs, args.peer)
+    lines, words, problems = table(goals, runs, args.peer)
     print("# carcrash benchmarks\n")
     print(f"- Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
     if args.run:
@@ -258,6 +298,8 @@ def main():
     print("\n".join(machine(contexts)))
     print()
     print("\n".join(lines))
+    print()
+    print("\n".join(words))
     for problem in problems:
         print(f"bench: {problem}", file=sys.stderr)
     return 1 if problems else 0
