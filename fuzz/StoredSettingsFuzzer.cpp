@@ -2,6 +2,7 @@
 // loads saves and loads again without a fault.
 #include "platform/engine/Log.hpp"
 #include "platform/engine/StoredSettings.hpp"
+#include "support/LogCapture.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     engine::Log log;
-    engine::LogCapture capture(log);
+    testing_support::LogCapture capture(log);
     engine::StoredSettings settings(file, log);
     if (!capture.entries().empty()) {
         return 0; // kept aside as corrupt

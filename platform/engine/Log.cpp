@@ -1,6 +1,5 @@
 #include "platform/engine/Log.hpp"
 
-#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -40,45 +39,6 @@ Connection Log::addSink(Sink sink) {
         sinks_.raise(e);
     }
     return connection;
-}
-
-LogCapture::LogCapture(Log& log) {
-    // Connected in the body: the sink may be handed earlier lines at once.
-    sink_ = log.addSink([this](const LogEntry& e) { entries_.push_back(e); });
-}
-
-LogCapture::~LogCapture() = default;
-
-std::vector<std::string> LogCapture::messages() const {
-    std::vector<std::string> out;
-    for (const auto& e : entries_) {
-        out.push_back(e.message);
-    }
-    return out;
-}
-
-std::vector<std::string> LogCapture::messages(LogLevel level) const {
-    std::vector<std::string> out;
-    for (const auto& e : entries_) {
-        if (e.level == level) {
-            out.push_back(e.message);
-        }
-    }
-    return out;
-}
-
-bool LogCapture::contains(std::string_view message) const {
-    return count(message) > 0;
-}
-
-bool LogCapture::contains(LogLevel level, std::string_view message) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const LogEntry& e) { return e.level == level && e.message == message; });
-}
-
-std::size_t LogCapture::count(std::string_view message) const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.message == message; }));
 }
 
 } // namespace engine

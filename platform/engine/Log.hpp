@@ -51,26 +51,4 @@ private:
     Stamp stamp_;
 };
 
-/// An in-memory sink for tests: records every entry written while it lives.
-class LogCapture {
-public:
-    explicit LogCapture(Log& log);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<LogEntry>& entries() const { return entries_; }
-    /// The messages, optionally only those of one level.
-    std::vector<std::string> messages() const;
-    std::vector<std::string> messages(LogLevel level) const;
-    bool contains(std::string_view message) const;
-    bool contains(LogLevel level, std::string_view message) const;
-    std::size_t count(std::string_view message) const;
-    void clear() { entries_.clear(); }
-
-private:
-    std::vector<LogEntry> entries_;
-    Connection sink_;
-};
-
 } // namespace engine

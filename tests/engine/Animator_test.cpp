@@ -2,6 +2,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "support/Frames.hpp"
+#include "support/LogCapture.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ using testing_support::quarterSecondFrames;
 /// that opens and closes on its "yavak" parameter.
 struct Props {
     Engine e{quarterSecondFrames()};
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     Animator& cube = e.createObject("cube").addComponent<Animator>();
     Animator& door = e.createObject("garage").createChild("door").addComponent<Animator>();
 

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 #include "support/Probe.hpp"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ public:
 
 TEST(Destroy, AbsentRequiredReferenceLogsOneErrorAndSkips) {
     Engine e;
-    engine::LogCapture log(e.log());
+    testing_support::LogCapture log(e.log());
     auto& c = e.createObject("holder").addComponent<NeedsTarget>();
     c.use();
     ASSERT_EQ(log.entries().size(), 1u);

@@ -1,4 +1,5 @@
 #include "platform/engine/Engine.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST(Time, TimeScaleScalesDeltaAndTimeButNotRealTime) {
 
 TEST(Log, BoolTextAndStamps) {
     engine::Engine e;
-    engine::LogCapture log(e.log());
+    testing_support::LogCapture log(e.log());
     e.run(3);
     e.log().info(std::string("isAI değeri: ") + std::string(engine::boolText(true)));
     ASSERT_EQ(log.entries().size(), 1u);

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ private:
 // nesting limit the instantiation stops with one error, and the next one starts afresh.
 TEST(Instantiate, ATemplateThatPlacesItselfStopsAtTheNestingLimitWithOneError) {
     Engine e;
-    engine::LogCapture capture(e.log());
+    testing_support::LogCapture capture(e.log());
     const ObjectTemplate* self = nullptr;
     int created = 0;
     const ObjectTemplate templ("Loop", [&self, &created](GameObject& root) {

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -247,7 +248,7 @@ TEST(Routine, RoutineStoppedWhileDueIsNotResumed) {
 TEST(Routine, FailingRoutineEndsWithAnErrorAndTheOthersGoOn) {
     for (const int frames : {0, 2}) { // fails inside the start call, or when resumed
         Engine e;
-        engine::LogCapture log(e.log());
+        testing_support::LogCapture log(e.log());
         auto& r = e.createObject("o").addComponent<Runner>();
         r.startRoutine(r.failAfter(frames));
         r.startRoutine(r.frames(3));

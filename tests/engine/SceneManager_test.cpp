@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(SceneManager, AsyncLoadChecksHandleBeforeFirstYieldAndSwapsFramesLater) {
 TEST(SceneManager, RefusedNamesGiveNoHandleAndAnErrorNamingTheScene) {
     Engine e;
     e.scenes().setBuildList(buildList());
-    engine::LogCapture log(e.log());
+    testing_support::LogCapture log(e.log());
     for (std::string name : {"", "Level1", "../menu", "nowhere"}) {
         EXPECT_EQ(e.scenes().loadSceneAsync(name), nullptr) << name;
         EXPECT_FALSE(e.scenes().loadScene(name)) << name;

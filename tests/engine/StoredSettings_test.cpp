@@ -1,4 +1,5 @@
 #include "platform/engine/StoredSettings.hpp"
+#include "support/LogCapture.hpp"
 #include "support/TempFolder.hpp"
 
 #include <algorithm>
@@ -20,11 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Log;
-using engine::LogCapture;
 using engine::LogLevel;
 using engine::SaveStep;
 using engine::StoredSettings;
 using testing::HasSubstr;
+using testing_support::LogCapture;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -6,6 +6,7 @@
 #include "platform/engine/Slider.hpp"
 #include "platform/scenedata/ContentLoader.hpp"
 #include "platform/scenedata/TriggerBinding.hpp"
+#include "support/LogCapture.hpp"
 #include "support/WavFile.hpp"
 
 #include <gtest/gtest.h>
@@ -274,7 +275,7 @@ TEST_F(SceneLoad, ALoadSceneBindingSwapsScenesAtTheEndOfTheFrame) {
 }
 
 TEST_F(SceneLoad, ABindingToADestroyedObjectIsLoggedAndSkipped) {
-    engine::LogCapture log(engine.log());
+    testing_support::LogCapture log(engine.log());
     object("Logic").destroy();
     object("Canvas/Panel").destroy();
     object("Canvas/Play").getComponent<engine::Button>()->click();

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/vehicle/DamageablePart.hpp"
+#include "support/LogCapture.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST(DamageablePart, HealthFractionIsClampedAndZeroWithoutMaxHealth) {
 
 TEST(DamageablePart, DeathSwitchesItsObjectsAndLogsAnAbsentOne) {
     Engine e;
-    engine::LogCapture log(e.log());
+    testing_support::LogCapture log(e.log());
     GameObject& smoke = e.createObject("smoke");
     GameObject& sound = e.createObject("sound");
     GameObject& gone = e.createObject("gone");

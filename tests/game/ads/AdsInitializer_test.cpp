@@ -1,5 +1,6 @@
 #include "AdsWorld.hpp"
 #include "game/ads/AdsInitializer.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -111,7 +112,7 @@ TEST(AdsInitializer, CompletionAfterTheSceneIsReplacedLoadsNothingAndReportsNoEr
     AdsWorld w(RuntimePlatform::Android, config);
     w.start({adsScene("menu", [](AdsInitializer& init) { init._androidGameId = "1234"; }),
              ads_world::emptyScene("level1")});
-    engine::LogCapture log(w.e.log());
+    testing_support::LogCapture log(w.e.log());
     w.e.scenes().loadScene("level1");
     w.e.runFor(1);
     EXPECT_EQ(w.lines("log "),
@@ -125,7 +126,7 @@ TEST(AdsInitializer, CompletionAfterTheSceneIsReplacedLoadsNothingAndReportsNoEr
 // While the scene is open, a unit that is not there is still a wiring fault of the scene.
 TEST(AdsInitializer, CompletionWithTheUnitMissingWhileTheSceneIsOpenIsAnError) {
     AdsWorld w;
-    engine::LogCapture log(w.e.log());
+    testing_support::LogCapture log(w.e.log());
     w.start({adsScene("menu", [](AdsInitializer& init) {
         init._androidGameId = "1234";
         init.interstitialAd = nullptr;
@@ -139,7 +140,7 @@ TEST(AdsInitializer, CompletionWithTheUnitMissingWhileTheSceneIsOpenIsAnError) {
 
 TEST(AdsInitializer, WithoutTheSdkEachComponentReportsOnceAndRequestsNothing) {
     engine::Engine e;
-    engine::LogCapture log(e.log());
+    testing_support::LogCapture log(e.log());
     e.scenes().setBuildList({adsScene("menu")});
     e.scenes().loadScene("menu");
     e.step();

@@ -2,6 +2,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
+#include "support/LogCapture.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -26,7 +27,7 @@ void expectNear(Vector3 a, Vector3 b) {
 /// object carrying the component.
 struct Rig {
     Engine e;
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     GameObject& car = e.createObject("car");
     GameObject& seat = car.createChild("seat");
     GameObject& body = seat.createChild("body");

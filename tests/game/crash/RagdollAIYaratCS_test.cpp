@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Log.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -19,7 +20,7 @@ namespace {
 /// An AI car with its driver objects and a trigger volume on the root.
 struct AICar {
     Engine e;
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     Hitter hitter{e};
     GameObject* car = nullptr;
 

@@ -9,6 +9,7 @@
 #include "platform/engine/ParticleSystem.hpp"
 #include "platform/vehicle/CarController.hpp"
 #include "platform/vehicle/DamageablePart.hpp"
+#include "support/LogCapture.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -60,7 +61,7 @@ ParticleSystem& addSystem(GameObject& o) {
 /// driving a CarController, and a trigger volume on the root. Its first frame has run.
 struct CrashScene {
     Engine e;
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     Hitter hitter{e};
     GameObject* car = nullptr;
     RagdollYaratCs* crash = nullptr;

@@ -1,6 +1,7 @@
 #include "game/garage/AutoRotateCamera.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -163,7 +164,7 @@ TEST(AutoRotateCamera, MissingTargetIsReportedOnceAndTheCameraStops) {
     Showroom s;
     s.orbit->targetObject.reset();
     const Vector3 start = s.camera->position();
-    engine::LogCapture log(s.e.log());
+    testing_support::LogCapture log(s.e.log());
     s.e.run(3);
     EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 1u);
     EXPECT_EQ(s.camera->position(), start);

@@ -1,6 +1,7 @@
 #include "game/garage/CarSelector.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Carousel, CarSelectorStep,
 
 TEST(CarSelector, EmptyCarouselReportsOnceAndItsButtonsDoNothing) {
     Garage g(0);
-    engine::LogCapture log(g.e.log());
+    testing_support::LogCapture log(g.e.log());
     g.e.step();
     g.selector->NextCar();
     g.selector->PreviousCar();
@@ -145,7 +146,7 @@ TEST(CarSelector, EmptyCarouselReportsOnceAndItsButtonsDoNothing) {
 
 TEST(CarSelector, IndexBeyondThisCarouselShowsNothingInsteadOfReadingPastIt) {
     Garage g(2, 5); // a garage with more cars set the index
-    engine::LogCapture log(g.e.log());
+    testing_support::LogCapture log(g.e.log());
     g.e.step();
     EXPECT_FALSE(g.selector->currentCar());
     EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 1u);

@@ -2,6 +2,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/StoredSettings.hpp"
+#include "support/LogCapture.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +42,7 @@ protected:
         auto& paint = e_->createObject("paint").addComponent<RenkSecSC>();
         paint.standartMateryal = material_;
         paint_ = paint;
-        log_ = std::make_unique<engine::LogCapture>(e_->log());
+        log_ = std::make_unique<testing_support::LogCapture>(e_->log());
     }
     ~RenkSecSCTest() override {
         log_.reset();
@@ -71,7 +72,7 @@ protected:
     std::unique_ptr<Engine> e_;
     std::shared_ptr<engine::Material> material_;
     Ref<RenkSecSC> paint_;
-    std::unique_ptr<engine::LogCapture> log_;
+    std::unique_ptr<testing_support::LogCapture> log_;
 };
 
 struct AcceptedCase {

@@ -2,6 +2,7 @@
 #include "game/garage/RenkYukleSC.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +25,7 @@ Colour paintedAtFirstFrame(const std::string& storedCode) {
     e.settings().setString("SecilenRenk", storedCode);
     auto material = e.assets().addMaterial("body", authored);
     e.createObject("loader").addComponent<RenkYukleSC>().standartMateryal = material;
-    engine::LogCapture log(e.log());
+    testing_support::LogCapture log(e.log());
     e.step();
     EXPECT_TRUE(log.entries().empty()) << storedCode;
     return material->colour();
@@ -43,7 +44,7 @@ TEST(RenkYukleSC, NoStoredCodeLeavesTheMaterialAsAuthored) {
     Engine e;
     auto material = e.assets().addMaterial("body", authored);
     e.createObject("loader").addComponent<RenkYukleSC>().standartMateryal = material;
-    engine::LogCapture log(e.log());
+    testing_support::LogCapture log(e.log());
     e.run(2);
     EXPECT_EQ(material->colour(), authored);
     EXPECT_TRUE(log.entries().empty());
@@ -81,7 +82,7 @@ TEST(RenkYukleSC, MissingMaterialIsReportedInsteadOfPainted) {
     Engine e;
     e.settings().setString("SecilenRenk", "#ff0000");
     e.createObject("loader").addComponent<RenkYukleSC>();
-    engine::LogCapture log(e.log());
+    testing_support::LogCapture log(e.log());
     e.step();
     EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 1u);
 }

@@ -1,6 +1,7 @@
 #include "game/garage/colorButtonAcKapaSC.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -38,7 +39,7 @@ TEST(colorButtonAcKapaSC, FirstPressShowsThePanelWhateverItsStartingState) {
 TEST(colorButtonAcKapaSC, MissingPanelIsReportedAndThePressSkipped) {
     Engine e;
     auto& button = e.createObject("colour button").addComponent<colorButtonAcKapaSC>();
-    engine::LogCapture log(e.log());
+    testing_support::LogCapture log(e.log());
     button.PaneliAcKapa();
     EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 1u);
     EXPECT_FALSE(button.panelAcik());

@@ -1,6 +1,7 @@
 #include "SpawnFixture.hpp"
 #include "game/garage/CarSelector.hpp"
 #include "game/levels/CarSpawner.hpp"
+#include "support/LogCapture.hpp"
 #include "support/Probe.hpp"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST_P(CarSpawnerIndex, PlacesTheCarAtTheSharedIndexOrReportsIt) {
     const SpawnCase& c = GetParam();
     CarSelector::carIndex = c.carIndex;
     SpawnFixture f;
-    engine::LogCapture log(f.e.log());
+    testing_support::LogCapture log(f.e.log());
     f.load(2, [&c](engine::SceneBuilder& b, const auto& points) {
         auto& spawner = b.addRoot("spawner").addComponent<CarSpawner>();
         spawner.carPrefabs = SpawnFixture::props(c.cars);
@@ -92,7 +93,7 @@ TEST(CarSpawner, TheCarStandsAtTheSpawnPointBeforeAnyFirstFrame) {
 TEST(CarSpawner, MissingSpawnPointIsReportedAndNoCarPlaced) {
     CarSelector::carIndex = 0;
     SpawnFixture f;
-    engine::LogCapture log(f.e.log());
+    testing_support::LogCapture log(f.e.log());
     f.load(0, [](engine::SceneBuilder& b, const auto&) {
         b.addRoot("spawner").addComponent<CarSpawner>().carPrefabs = SpawnFixture::props(1);
     });

@@ -2,6 +2,7 @@
 #include "game/levels/LevelSecSC.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 #include "support/Probe.hpp"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ TEST(LevelManager, EachOfTwoLoadersLoadsItsOwnSceneAndLeavesThePickersName) {
 
 TEST(LevelManager, WithoutALoadingPanelTheSceneLoadsAllTheSame) {
     Menu m({"city"}, false);
-    engine::LogCapture log(m.e.log());
+    testing_support::LogCapture log(m.e.log());
     m.loaders[0]->LevelGit();
     m.e.run(10);
     EXPECT_EQ(m.activeScene(), "city");
@@ -76,7 +77,7 @@ TEST(LevelManager, WithoutALoadingPanelTheSceneLoadsAllTheSame) {
 
 TEST(LevelManager, SceneNotInTheBuildIsReportedByTheEngineAndTheMenuRemains) {
     Menu m({"moon"});
-    engine::LogCapture log(m.e.log());
+    testing_support::LogCapture log(m.e.log());
     m.loaders[0]->LevelGit();
     EXPECT_EQ(m.loaders[0]->routineCount(), 0u);
     m.e.run(10);

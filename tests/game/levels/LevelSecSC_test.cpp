@@ -2,6 +2,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Image.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -159,7 +160,7 @@ TEST_F(LevelSecSCTest, TheNameIsFixedWhenPlayIsPressed) {
 
 TEST_F(LevelSecSCTest, WithoutALoadingPanelTheLevelStillLoads) {
     Garage g(three, false);
-    engine::LogCapture log(g.e.log());
+    testing_support::LogCapture log(g.e.log());
     g.e.step();
     g.picker->LevelGit();
     g.e.run(10);
@@ -179,7 +180,7 @@ TEST_F(LevelSecSCTest, RefusedNameEndsTheRoutineInsideTheCallAndKeepsTheGarage) 
                "the build list"}}) {
         LevelSecSC::gidilecekLevel.reset();
         Garage g(c.pictures);
-        engine::LogCapture log(g.e.log());
+        testing_support::LogCapture log(g.e.log());
         g.e.step();
         g.picker->LevelGit();
         EXPECT_EQ(g.picker->routineCount(), 0u) << "no handle: ended before any yield";

@@ -1,5 +1,6 @@
 #include "SpawnFixture.hpp"
 #include "game/levels/OptimizedRandomSpawner.hpp"
+#include "support/LogCapture.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ using Placement = std::vector<std::pair<std::string, int>>;
 /// A level whose spawner has `pointCount` spawn points and `templateCount` templates, run
 /// through its first frame.
 struct Level : SpawnFixture {
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
 
     Level(int pointCount, int templateCount, std::uint64_t seed = 0) {
         e.random().seed(seed);

@@ -1,5 +1,6 @@
 #include "SpawnFixture.hpp"
 #include "game/levels/RandomSpawnerSC.hpp"
+#include "support/LogCapture.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -28,7 +29,7 @@ using Placement = std::vector<std::pair<std::string, int>>;
 /// the given count (else the class's default). `before` runs on the engine before the load.
 struct Level : SpawnFixture {
     Ref<RandomSpawnerSC> spawner;
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
 
     Level(int pointCount, std::vector<TemplateRef> templates, std::optional<int> count,
           const std::function<void(engine::Engine&)>& before = {}) {
@@ -202,7 +203,7 @@ class RandomSpawnerSCEdit : public testing::TestWithParam<EditCase> {};
 TEST_P(RandomSpawnerSCEdit, ClampsTheCountToTheSpawnPointsOnly) {
     const EditCase& c = GetParam();
     engine::Engine e;
-    engine::LogCapture quiet(e.log()); // creation with empty lists logs; not under test
+    testing_support::LogCapture quiet(e.log()); // creation with empty lists logs; not under test
     auto& spawner = e.createObject("spawner").addComponent<RandomSpawnerSC>();
     spawner.objectsToSpawn = SpawnFixture::props(c.templates);
     for (int i = 0; i < c.points; ++i) {

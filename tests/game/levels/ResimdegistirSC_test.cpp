@@ -2,6 +2,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Image.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -76,7 +77,7 @@ TEST(ResimdegistirSC, WithOnePictureThatPictureIsAlwaysShown) {
 
 TEST(ResimdegistirSC, EmptyListWarnsOncePerCreationAndKeepsThePicture) {
     LoadingPanel p({});
-    engine::LogCapture log(p.e.log());
+    testing_support::LogCapture log(p.e.log());
     p.show();
     p.panel->setActive(false);
     p.show();

@@ -2,6 +2,7 @@
 #include "game/music/OtoSoundtrackSC.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -23,7 +24,7 @@ constexpr std::uint64_t kSeed = 7;
 /// The first frame has not run yet.
 struct Rig {
     Engine e{music_testing::quarterSecondFrames(kSeed)};
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     std::shared_ptr<engine::AudioClip> A = e.assets().addClip("A", 1.0);
     std::shared_ptr<engine::AudioClip> B = e.assets().addClip("B", 1.0);
     std::shared_ptr<engine::AudioClip> C = e.assets().addClip("C", 1.0);
@@ -137,7 +138,7 @@ TEST_F(PlaylistFixture, ListOfEmptyEntriesWarnsOncePerFrame) {
 
 TEST(OtoSoundtrackSC, MissingListWarnsOnceAndStaysSilent) {
     Engine e{music_testing::quarterSecondFrames()};
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     auto& playlist = e.createObject("speaker").addComponent<OtoSoundtrackSC>();
     e.run(5);
     EXPECT_EQ(

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Image.hpp"
+#include "support/LogCapture.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ namespace {
 /// and previous buttons. The first frame has not run yet.
 struct Rig {
     Engine e{music_testing::quarterSecondFrames()};
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     std::shared_ptr<engine::AudioClip> A = e.assets().addClip("A", 1.0);
     std::shared_ptr<engine::AudioClip> B = e.assets().addClip("B", 1.0);
     std::shared_ptr<engine::AudioClip> C = e.assets().addClip("C", 1.0);
@@ -260,7 +261,7 @@ TEST(SoundtrackManager, MuteButtonFaultsSkipOnlyTheTint) {
 
 TEST(SoundtrackManager, WorksWithTheMuteButtonAloneAndAddsASourceWhenNoneIsThere) {
     Engine e{music_testing::quarterSecondFrames()};
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     auto& mute = e.createObject("mute").addComponent<Button>();
     auto& image = mute.gameObject().addComponent<engine::Image>();
     auto& radio = e.createObject("radio").addComponent<SoundtrackManager>();

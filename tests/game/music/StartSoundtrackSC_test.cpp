@@ -2,6 +2,7 @@
 #include "game/music/StartSoundtrackSC.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -23,7 +24,7 @@ constexpr std::uint64_t kSeed = 11;
 /// carries its audio source. The first frame has not run yet.
 struct Rig {
     Engine e{music_testing::quarterSecondFrames(kSeed)};
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     std::shared_ptr<engine::AudioClip> I = e.assets().addClip("I", 1.0);
     std::shared_ptr<engine::AudioClip> A = e.assets().addClip("A", 1.0);
     std::shared_ptr<engine::AudioClip> B = e.assets().addClip("B", 1.0);

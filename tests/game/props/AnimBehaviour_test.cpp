@@ -2,6 +2,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "support/Frames.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using testing_support::quarterSecondFrames;
 /// with the reverse key component next to its animator. The first frame has not run yet.
 struct Cube {
     Engine e{quarterSecondFrames()};
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     engine::GameObject& cube = e.createObject("cube");
     Animator& animator = cube.addComponent<Animator>();
 
@@ -73,7 +74,7 @@ TEST_F(CubeFixture, HoldingThePlaysBackwardsOnceAndEachPressAgain) {
 
 TEST(AnimBehaviour, MissingAnimatorIsReportedOnce) {
     Engine e{quarterSecondFrames()};
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     e.createObject("cube").addComponent<AnimBehaviour>();
     e.step();
     e.input().tap(Key::A);

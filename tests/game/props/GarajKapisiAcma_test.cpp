@@ -2,6 +2,7 @@
 #include "platform/engine/Collider.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "support/LogCapture.hpp"
 #include "support/Physics.hpp"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ private:
 struct Garage {
     std::vector<std::string> journal;
     Engine e;
-    engine::LogCapture log{e.log()};
+    testing_support::LogCapture log{e.log()};
     engine::Animator& door = e.createObject("door").addComponent<engine::Animator>();
     GameObject& volume = e.createObject("gate");
     GarajKapisiAcma& opener = volume.addComponent<GarajKapisiAcma>();

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Image.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -91,7 +92,7 @@ TEST(SpeedButtonSC, WithoutButtonOrImageItReportsOnceAndDoesNothingMore) {
     for (const std::string scene : {"no button", "no image", "neither"}) {
         SCOPED_TRACE(scene);
         SpeedButtonWorld w;
-        engine::LogCapture log(w.e.log());
+        testing_support::LogCapture log(w.e.log());
         w.e.time().setTimeScale(0.6f);
         w.enter(scene);
         if (w.speed().getComponent<engine::Button>() != nullptr) {
