@@ -16,15 +16,6 @@ namespace app {
 
 namespace {
 
-std::optional<engine::LogLevel> level(const std::string& text) {
-    for (auto l : {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error}) {
-        if (engine::levelName(l) == text) {
-            return l;
-        }
-    }
-    return std::nullopt;
-}
-
 std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
 }
@@ -171,7 +162,7 @@ CommandResult Expectations::log(Arguments& a) {
     a.end();
     std::optional<engine::LogLevel> wanted;
     if (levelWord) {
-        wanted = level(*levelWord);
+        wanted = engine::parseLevel(*levelWord);
         if (!wanted) {
             return CommandResult::error("unknown log level '" + *levelWord +
                                         "' (info, warning, error)");

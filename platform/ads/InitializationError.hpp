@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/EnumNames.hpp"
+
 #include <string_view>
 
 namespace ads {
@@ -7,20 +9,17 @@ namespace ads {
 /// Why the SDK could not initialise.
 enum class InitializationError { Unknown, InternalError, InvalidArgument, AdBlockerDetected };
 
+inline constexpr auto initializationErrorNames = engine::enumNames<InitializationError>(
+    {{InitializationError::Unknown, "UNKNOWN"},
+     {InitializationError::InternalError, "INTERNAL_ERROR"},
+     {InitializationError::InvalidArgument, "INVALID_ARGUMENT"},
+     {InitializationError::AdBlockerDetected, "AD_BLOCKER_DETECTED"}},
+    "UNKNOWN");
+
 /// The SDK's own name for the kind, in capitals ("INVALID_ARGUMENT"); "UNKNOWN" for a value
 /// outside the enumeration.
 constexpr std::string_view name(InitializationError error) {
-    switch (error) {
-    case InitializationError::Unknown:
-        return "UNKNOWN";
-    case InitializationError::InternalError:
-        return "INTERNAL_ERROR";
-    case InitializationError::InvalidArgument:
-        return "INVALID_ARGUMENT";
-    case InitializationError::AdBlockerDetected:
-        return "AD_BLOCKER_DETECTED";
-    }
-    return "UNKNOWN";
+    return initializationErrorNames.name(error);
 }
 
 } // namespace ads

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/EnumNames.hpp"
+
 #include <string_view>
 
 namespace ads {
@@ -16,28 +18,21 @@ enum class ShowError {
     Unknown
 };
 
+inline constexpr auto showErrorNames =
+    engine::enumNames<ShowError>({{ShowError::NotInitialized, "NOT_INITIALIZED"},
+                                  {ShowError::NotReady, "NOT_READY"},
+                                  {ShowError::VideoPlayerError, "VIDEO_PLAYER_ERROR"},
+                                  {ShowError::InvalidArgument, "INVALID_ARGUMENT"},
+                                  {ShowError::NoConnection, "NO_CONNECTION"},
+                                  {ShowError::AlreadyShowing, "ALREADY_SHOWING"},
+                                  {ShowError::InternalError, "INTERNAL_ERROR"},
+                                  {ShowError::Unknown, "UNKNOWN"}},
+                                 "UNKNOWN");
+
 /// The SDK's own name for the kind, in capitals ("NOT_READY"); "UNKNOWN" for a value outside
 /// the enumeration.
 constexpr std::string_view name(ShowError error) {
-    switch (error) {
-    case ShowError::NotInitialized:
-        return "NOT_INITIALIZED";
-    case ShowError::NotReady:
-        return "NOT_READY";
-    case ShowError::VideoPlayerError:
-        return "VIDEO_PLAYER_ERROR";
-    case ShowError::InvalidArgument:
-        return "INVALID_ARGUMENT";
-    case ShowError::NoConnection:
-        return "NO_CONNECTION";
-    case ShowError::AlreadyShowing:
-        return "ALREADY_SHOWING";
-    case ShowError::InternalError:
-        return "INTERNAL_ERROR";
-    case ShowError::Unknown:
-        return "UNKNOWN";
-    }
-    return "UNKNOWN";
+    return showErrorNames.name(error);
 }
 
 } // namespace ads

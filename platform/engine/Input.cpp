@@ -1,56 +1,41 @@
 #include "platform/engine/Input.hpp"
 
-#include <algorithm>
-#include <array>
+#include "platform/engine/EnumNames.hpp"
+
 #include <cctype>
 
 namespace engine {
 
 namespace {
 
-struct KeyNameEntry {
-    std::string_view name;
-    Key key;
-};
-
-constexpr std::array<KeyNameEntry, 12> kNamedKeys{{
-    {"space", Key::Space},
-    {"enter", Key::Enter},
-    {"return", Key::Enter},
-    {"escape", Key::Escape},
-    {"esc", Key::Escape},
-    {"up", Key::Up},
-    {"down", Key::Down},
-    {"left", Key::Left},
-    {"right", Key::Right},
-    {"shift", Key::LeftShift},
-    {"leftshift", Key::LeftShift},
-    {"lshift", Key::LeftShift},
-}};
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
+// The keys with names of their own; letters and digits are named by their character.
+constexpr auto kKeyNames = enumNames<Key>({{Key::Space, "space"},
+                                           {Key::Enter, "enter"},
+                                           {Key::Enter, "return"},
+                                           {Key::Escape, "escape"},
+                                           {Key::Escape, "esc"},
+                                           {Key::Up, "up"},
+                                           {Key::Down, "down"},
+                                           {Key::Left, "left"},
+                                           {Key::Right, "right"},
+                                           {Key::LeftShift, "shift"},
+                                           {Key::LeftShift, "leftshift"},
+                                           {Key::LeftShift, "lshift"}},
+                                          "?");
 
 } // namespace
 
 std::optional<Key> parseKey(std::string_view name) {
-    const std::string n = lower(name);
-    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') {
-        return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
-    }
-    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') {
-        return static_cast<Key>(static_cast<int>(Key::Digit0) + (n[0] - '0'));
-    }
-    for (const auto& entry : kNamedKeys) {
-        if (entry.name == n) {
-            return entry.key;
+    if (name.size() == 1) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        if (c >= 'a' && c <= 'z') {
+            return static_cast<Key>(static_cast<int>(Key::A) + (c - 'a'));
+        }
+        if (c >= '0' && c <= '9') {
+            return static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
         }
     }
-    return std::nullopt;
+    return kKeyNames.parseAnyCase(name);
 }
 
 std::string keyName(Key key) {
@@ -61,12 +46,7 @@ std::string keyName(Key key) {
     if (k <= static_cast<int>(Key::Digit9)) {
         return std::string(1, static_cast<char>('0' + (k - static_cast<int>(Key::Digit0))));
     }
-    for (const auto& entry : kNamedKeys) {
-        if (entry.key == key) {
-            return std::string(entry.name);
-        }
-    }
-    return "?";
+    return std::string(kKeyNames.name(key));
 }
 
 void Input::tap(Key k) {

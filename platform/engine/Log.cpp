@@ -1,19 +1,22 @@
 #include "platform/engine/Log.hpp"
 
+#include "platform/engine/EnumNames.hpp"
+
 #include <utility>
 
 namespace engine {
 
+namespace {
+constexpr auto kLevelNames = enumNames<LogLevel>(
+    {{LogLevel::Info, "info"}, {LogLevel::Warning, "warning"}, {LogLevel::Error, "error"}}, "info");
+} // namespace
+
 std::string_view levelName(LogLevel level) {
-    switch (level) {
-    case LogLevel::Info:
-        return "info";
-    case LogLevel::Warning:
-        return "warning";
-    case LogLevel::Error:
-        return "error";
-    }
-    return "info";
+    return kLevelNames.name(level);
+}
+
+std::optional<LogLevel> parseLevel(std::string_view name) {
+    return kLevelNames.parse(name);
 }
 
 std::string_view boolText(bool value) {

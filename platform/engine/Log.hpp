@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@ enum class LogLevel { Info, Warning, Error };
 
 /// "info", "warning" or "error".
 std::string_view levelName(LogLevel level);
+/// The level of one of those names; nothing for another text.
+std::optional<LogLevel> parseLevel(std::string_view name);
 
 /// The text of a bool in log lines: "True" or "False".
 std::string_view boolText(bool value);

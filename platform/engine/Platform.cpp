@@ -1,34 +1,22 @@
 #include "platform/engine/Platform.hpp"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
+#include "platform/engine/EnumNames.hpp"
 
 namespace engine {
 
+namespace {
+constexpr auto kPlatformNames = enumNames<RuntimePlatform>({{RuntimePlatform::Android, "android"},
+                                                            {RuntimePlatform::IPhonePlayer, "ios"},
+                                                            {RuntimePlatform::Editor, "editor"}},
+                                                           "android");
+} // namespace
+
 std::string_view platformName(RuntimePlatform platform) {
-    switch (platform) {
-    case RuntimePlatform::Android:
-        return "android";
-    case RuntimePlatform::IPhonePlayer:
-        return "ios";
-    case RuntimePlatform::Editor:
-        return "editor";
-    }
-    return "android";
+    return kPlatformNames.name(platform);
 }
 
 std::optional<RuntimePlatform> parsePlatform(std::string_view name) {
-    std::string n(name);
-    std::transform(n.begin(), n.end(), n.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (auto p :
-         {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::Editor}) {
-        if (platformName(p) == n) {
-            return p;
-        }
-    }
-    return std::nullopt;
+    return kPlatformNames.parseAnyCase(name);
 }
 
 } // namespace engine

@@ -1,26 +1,25 @@
 #include "platform/scenedata/ComponentType.hpp"
 
 #include "platform/engine/Component.hpp"
+#include "platform/engine/EnumNames.hpp"
 
 #include <algorithm>
 #include <cassert>
 
 namespace scenedata {
 
+namespace {
+constexpr auto kArgumentKindNames =
+    engine::enumNames<ArgumentKind>({{ArgumentKind::None, "none"},
+                                     {ArgumentKind::String, "string"},
+                                     {ArgumentKind::Float, "float"},
+                                     {ArgumentKind::Int, "int"},
+                                     {ArgumentKind::Bool, "bool"}},
+                                    "none");
+} // namespace
+
 std::string_view argumentKindName(ArgumentKind kind) {
-    switch (kind) {
-    case ArgumentKind::None:
-        return "none";
-    case ArgumentKind::String:
-        return "string";
-    case ArgumentKind::Float:
-        return "float";
-    case ArgumentKind::Int:
-        return "int";
-    case ArgumentKind::Bool:
-        return "bool";
-    }
-    return "none";
+    return kArgumentKindNames.name(kind);
 }
 
 ComponentType::ComponentType(std::string name,

@@ -1,5 +1,6 @@
 #include "platform/scenedata/RecordKinds.hpp"
 
+#include "platform/engine/EnumNames.hpp"
 #include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/ReadContext.hpp"
 #include "platform/scenedata/ValueReader.hpp"
@@ -9,6 +10,9 @@
 namespace scenedata {
 
 namespace {
+
+constexpr auto kColliderShapeNames = engine::enumNames<engine::Collider::Shape>(
+    {{engine::Collider::Shape::Box, "box"}, {engine::Collider::Shape::Sphere, "sphere"}}, "box");
 
 /// Checks that `node` is a map whose keys are all among `known`.
 bool checkKeys(const Node& node, ReadContext& context, std::string_view what,
@@ -70,12 +74,15 @@ std::optional<std::map<std::string, V, std::less<>>> readMap(const Node& node, R
 
 } // namespace
 
+std::string_view colliderShapeName(engine::Collider::Shape shape) {
+    return kColliderShapeNames.name(shape);
+}
+
 std::optional<engine::Collider::Shape> readColliderShape(const Node& node, ReadContext& context) {
-    if (node.isScalar() && node.scalar() == "box") {
-        return engine::Collider::Shape::Box;
-    }
-    if (node.isScalar() && node.scalar() == "sphere") {
-        return engine::Collider::Shape::Sphere;
+    if (node.isScalar()) {
+        if (auto shape = kColliderShapeNames.parse(node.scalar())) {
+            return shape;
+        }
     }
     context.fault(node, "expected a collider shape: box or sphere");
     return std::nullopt;

@@ -29,6 +29,7 @@ std::optional<std::map<std::string, bool, std::less<>>> readBoolMap(const Node& 
                                                                     ReadContext& context);
 /// "box" or "sphere".
 std::optional<engine::Collider::Shape> readColliderShape(const Node& node, ReadContext& context);
+std::string_view colliderShapeName(engine::Collider::Shape shape);
 /// A shape name: box, cylinder, sphere, plane or wheel.
 std::optional<engine::MeshShape> readMeshShape(const Node& node, ReadContext& context);
 /// An anchor name: top-left, top, top-right, left, centre, right, bottom-left, bottom,
@@ -40,9 +41,7 @@ template <> struct FieldKind<engine::Collider::Shape> : detail::PlainKind<engine
     static std::optional<Data> read(const Node& n, ReadContext& c) {
         return readColliderShape(n, c);
     }
-    static std::string show(engine::Collider::Shape s) {
-        return s == engine::Collider::Shape::Sphere ? "sphere" : "box";
-    }
+    static std::string show(engine::Collider::Shape s) { return std::string(colliderShapeName(s)); }
 };
 
 template <> struct FieldKind<engine::MeshShape> : detail::PlainKind<engine::MeshShape> {

@@ -1,6 +1,7 @@
 #include "platform/scenedata/ValueReader.hpp"
 
 #include "platform/engine/Component.hpp"
+#include "platform/engine/EnumNames.hpp"
 #include "platform/engine/HtmlColour.hpp"
 #include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/ReadContext.hpp"
@@ -104,16 +105,13 @@ std::optional<float> floatOf(const Node& node) {
     return node.isScalar() ? decodeFloat<float>(node.scalar()) : std::nullopt;
 }
 
+constexpr auto kAssetKindNames = engine::enumNames<AssetKind>({{AssetKind::Sprite, "sprite"},
+                                                               {AssetKind::Clip, "audio clip"},
+                                                               {AssetKind::Material, "material"}},
+                                                              "asset");
+
 std::string_view assetKindName(AssetKind kind) {
-    switch (kind) {
-    case AssetKind::Sprite:
-        return "sprite";
-    case AssetKind::Clip:
-        return "audio clip";
-    case AssetKind::Material:
-        return "material";
-    }
-    return "asset";
+    return kAssetKindNames.name(kind);
 }
 
 } // namespace
