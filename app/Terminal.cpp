@@ -2,6 +2,8 @@
 
 #include "app/CommandInterpreter.hpp"
 #include "app/LineEditor.hpp"
+#include "app/PlayerInput.hpp"
+#include "app/Recorder.hpp"
 
 #include <csignal>
 #include <iostream>
@@ -38,7 +40,7 @@ private:
 
 } // namespace
 
-int playCommands(GameSession& session, LogPrinter& printer) {
+int playCommands(GameSession& session, LogPrinter& printer, Recorder* recorder) {
     CommandInterpreter interpreter(session, printer);
     const bool terminal = ::isatty(STDIN_FILENO) != 0;
     std::optional<LineEditor> editor;
@@ -62,12 +64,11 @@ int playCommands(GameSession& session, LogPrinter& printer) {
             }
             break;
         }
-        const CommandResult r = interpreter.execute(*line);
-        if (r.status == CommandResult::Status::Quit) {
-            break;
+        if (recorder != nullptr && line->find_first_not_of(" \t") != std::string::npos) {
+            recorder->command(session.engine(), *line);
         }
-        if (r.status != CommandResult::Status::Ok) {
-            printer.line("error", "error: " + r.message, JsonObject().add("message", r.message));
+        if (playLine(interpreter, *line).status == CommandResult::Status::Quit) {
+            break;
         }
     }
     return 0;

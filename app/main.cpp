@@ -2,6 +2,8 @@
 #include "app/ComponentReference.hpp"
 #include "app/GameSession.hpp"
 #include "app/PrintableText.hpp"
+#include "app/Recorder.hpp"
+#include "app/Replay.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "app/Terminal.hpp"
 #include "app/window/OffscreenView.hpp"
@@ -183,7 +185,7 @@ std::optional<std::pair<int, int>> parseSize(const std::string& text) {
 
 int window(app::GameSession& session, app::CommandInterpreter& interpreter,
            const app::WindowOptions& options, const std::filesystem::path& contentDir,
-           const std::string& scriptFile) {
+           const std::string& scriptFile, app::Recorder* recorder) {
     const app::LogPrinter& printer = interpreter.printer();
     std::string problem;
     auto window = app::GlWindow::open(options, problem);
@@ -192,6 +194,9 @@ int window(app::GameSession& session, app::CommandInterpreter& interpreter,
         return 3;
     }
     app::WindowLoop loop(*window, session, interpreter, contentDir);
+    if (recorder != nullptr) {
+        loop.record(*recorder);
+    }
     int result = 0;
     if (!scriptFile.empty()) {
         auto script = readScript(printer, scriptFile);
@@ -220,6 +225,17 @@ int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
     app::ShotCommand shot(*view, folder);
     shot.install(interpreter, session);
     return app::runScenario(interpreter, *script, scriptFile);
+}
+
+/// The end of a recorded session: `result`, or 1 when the recording could not be written whole.
+int endRecording(app::Recorder* recorder, app::GameSession& session, const app::LogPrinter& printer,
+                 int result) {
+    std::string error;
+    if (recorder != nullptr && !recorder->finish(session.engine(), error)) {
+        printer.problem("error", "carcrash: " + error);
+        return 1;
+    }
+    return result;
 }
 
 } // namespace
@@ -260,6 +276,10 @@ int main(int argc, char** argv) {
 
     auto* playCmd =
         cli.add_subcommand("play", "play interactively, reading commands from the terminal");
+    std::string recordFile;
+    const auto recordCheck = CLI::Validator(notEmpty, "FILE", "not empty");
+    playCmd->add_option("--record", recordFile, "write the session's input to FILE for 'replay'")
+        ->check(recordCheck);
     std::string scenarioFile;
     auto* runCmd =
         cli.add_subcommand("run", "play a scenario script; exit 1 at the first failed expectation");
@@ -282,8 +302,13 @@ int main(int argc, char** argv) {
     windowCmd->add_flag("--fullscreen", windowOptions.fullscreen, "fill the screen");
     bool mute = false;
     windowCmd->add_flag("--mute", mute, "play without sound (the window is heard by default)");
-    windowCmd->add_option("--script", windowScript, "play a scenario script in the window first")
-        ->check(CLI::ExistingFile);
+    auto* scriptOption =
+        windowCmd
+            ->add_option("--script", windowScript, "play a scenario script in the window first")
+            ->check(CLI::ExistingFile);
+    windowCmd->add_option("--record", recordFile, "write the session's input to FILE for 'replay'")
+        ->check(recordCheck)
+        ->excludes(scriptOption);
     std::string shotScript, shotFolder;
     auto* shotCmd = cli.add_subcommand(
         "shot", "play a scenario script off screen; write a PNG at each 'shot NAME'");
@@ -292,6 +317,14 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     shotCmd->add_option("--out", shotFolder, "folder for the pictures")->required();
     shotCmd->add_option("--size", size, "picture size, WxH (default 1280x720)")->check(sizeCheck);
+    std::string replayFile;
+    bool force = false;
+    auto* replayCmd = cli.add_subcommand(
+        "replay", "play a recorded session again, headless, printing the log it printed");
+    replayCmd->add_option("file", replayFile, "recording (made by play or window --record)")
+        ->required();
+    replayCmd->add_flag("--force", force,
+                        "replay a recording made on other content or by another version");
     std::string componentName;
     bool markdown = false;
     auto* componentsCmd = cli.add_subcommand(
@@ -337,7 +370,8 @@ int main(int argc, char** argv) {
     options.platform = *engine::parsePlatform(platform);
     options.settingsFile =
         settings.empty() ? engine::StoredSettings::defaultPath() : std::filesystem::path(settings);
-    if (const auto why = engine::StoredSettings::unusablePath(options.settingsFile)) {
+    if (const auto why = engine::StoredSettings::unusablePath(options.settingsFile);
+        why && !replayCmd->parsed()) {
         printer.problem("error", "carcrash: cannot use the settings file " +
                                      options.settingsFile.string() + ": " + *why);
         return 1;
@@ -354,15 +388,48 @@ int main(int argc, char** argv) {
         });
     }
 
+    std::unique_ptr<app::Recorder> recorder;
+    if (!recordFile.empty()) {
+        std::string error;
+        const auto facts = app::Recorder::describe(
+            options, playCmd->parsed() ? app::Frontend::Play : app::Frontend::Window,
+            CARCRASH_VERSION, traceAds, error);
+        recorder = facts ? app::Recorder::open(recordFile, *facts, error) : nullptr;
+        if (!recorder) {
+            printer.problem("error", "carcrash: " + error);
+            return 1;
+        }
+    }
+    std::unique_ptr<app::Replay> replay;
+    if (replayCmd->parsed()) {
+        // The recording says how the game was played; an option that says otherwise is refused.
+        for (const char* name :
+             {"--seed", "--platform", "--fps", "--settings", "--no-fill", "--trace-ads"}) {
+            if (cli.count(name) > 0) {
+                printer.problem("error", std::string("carcrash: replay takes ") + name +
+                                             " from the recording; leave it out");
+                return 2;
+            }
+        }
+        replay = app::Replay::prepare(replayFile, CARCRASH_VERSION, force, options, printer);
+        if (!replay) {
+            return 1;
+        }
+    }
+
     std::vector<std::string> errors;
     auto session = app::GameSession::start(options, errors);
     if (!session) {
         return reportContentErrors(printer, errors);
     }
     if (playCmd->parsed()) {
-        return app::playCommands(*session, printer);
+        return endRecording(recorder.get(), *session, printer,
+                            app::playCommands(*session, printer, recorder.get()));
     }
     app::CommandInterpreter interpreter(*session, printer);
+    if (replay) {
+        return replay->run(*session, interpreter);
+    }
     if (runCmd->parsed()) {
         auto script = readScript(printer, scenarioFile);
         if (!script) {
@@ -378,7 +445,9 @@ int main(int argc, char** argv) {
         }
         windowOptions.width = width;
         windowOptions.height = height;
-        return window(*session, interpreter, windowOptions, options.contentDir, windowScript);
+        return endRecording(recorder.get(), *session, printer,
+                            window(*session, interpreter, windowOptions, options.contentDir,
+                                   windowScript, recorder.get()));
     }
     if (demoCmd->parsed()) {
         const auto demo = (options.contentDir / "scenarios" / "demo.scn").string();

@@ -1,10 +1,9 @@
 #include "app/window/WindowLoop.hpp"
 
+#include "app/PlayerInput.hpp"
 #include "app/ScenarioRunner.hpp"
 #include "app/window/ScreenCommands.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/engine/GameObject.hpp"
-#include "platform/vehicle/CarController.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -67,10 +66,14 @@ void WindowLoop::run() {
     while (!closing_) {
         pollEvents();
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double seconds = std::clamp(static_cast<double>(now - last) / ticks, 0.001, 0.1);
+        const double seconds = std::clamp(static_cast<double>(now - last) / ticks,
+                                          kShortestFrameStep, kLongestFrameStep);
         last = now;
         engine::Engine& engine = session_.engine();
         drive();
+        if (recorder_ != nullptr) {
+            recorder_->step(engine, seconds);
+        }
         engine.time().setRealStep(seconds);
         engine.step(); // the sound output, if any, hears the frame inside its audio phase
         drawFrame(seconds, true);
@@ -93,6 +96,9 @@ void WindowLoop::pollEvents() {
             } else if (event.key.keysym.sym == SDLK_F3) {
                 showFps_ = showFps_ != (down && event.key.repeat == 0);
             } else if (const auto key = keyOf(event.key.keysym.sym); key && event.key.repeat == 0) {
+                if (recorder_ != nullptr) {
+                    recorder_->key(session_.engine(), *key, down);
+                }
                 down ? input.press(*key) : input.release(*key);
             }
             break;
@@ -130,16 +136,6 @@ void WindowLoop::pollEvents() {
 }
 
 void WindowLoop::drive() {
-    engine::Engine& engine = session_.engine();
-    if (engine.scenes().activeScene().name() == "menu") {
-        return; // the car on display stays on its stand
-    }
-    engine::GameObject* player = engine.findWithTag("Player");
-    auto* car =
-        player != nullptr ? player->getComponentInChildren<vehicle::CarController>() : nullptr;
-    if (car == nullptr) {
-        return;
-    }
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     const auto held = [keys](SDL_Scancode a, SDL_Scancode b) {
         return keys[a] != 0 || keys[b] != 0 ? 1.0f : 0.0f;
@@ -148,7 +144,10 @@ void WindowLoop::drive() {
         held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
     const float steer =
         held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
-    car->setInput(throttle, steer);
+    if (recorder_ != nullptr) {
+        recorder_->drive(session_.engine(), throttle, steer);
+    }
+    steerPlayerCar(session_, throttle, steer);
 }
 
 void WindowLoop::drawFrame(double seconds, bool takeInput) {
@@ -170,11 +169,10 @@ void WindowLoop::drawFrame(double seconds, bool takeInput) {
 
 void WindowLoop::carryOut(const ViewInput& input) {
     for (const std::string& command : screenCommands(input)) {
-        const CommandResult r = interpreter_.execute(command);
-        if (r.status != CommandResult::Status::Ok) {
-            interpreter_.printer().problem("error", "carcrash: " + command + ": " + r.message,
-                                           JsonObject().add("message", r.message));
+        if (recorder_ != nullptr) {
+            recorder_->command(session_.engine(), command);
         }
+        runScreenCommand(interpreter_, command);
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/CommandInterpreter.hpp"
+#include "app/Recorder.hpp"
 #include "app/window/GameView.hpp"
 #include "app/window/GlWindow.hpp"
 
 #include <deque>
 #include <filesystem>
-#include <iosfwd>
 #include <optional>
 
 namespace app {
@@ -21,6 +21,11 @@ class WindowLoop {
 public:
     WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
                const std::filesystem::path& contentDir);
+
+    /// Writes what the player does in `run` to `recorder`, which outlives the loop: the keys,
+    /// the held driving keys, each frame's real step and the commands of clicks and drags, at
+    /// their frames, so that `carcrash replay` plays the session again headless.
+    void record(Recorder& recorder) { recorder_ = &recorder; }
 
     /// Plays a scenario script while showing each of its frames (clicks and keys wait until it
     /// has ended); 0 when it ran through, 1 after printing where it stopped.
@@ -39,6 +44,7 @@ private:
     GlWindow& window_;
     GameSession& session_;
     CommandInterpreter& interpreter_;
+    Recorder* recorder_ = nullptr;
     GameView view_;
     bool closing_ = false;
     bool showFps_ = false;

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/engine/Input.hpp"
+#include "platform/engine/Platform.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+/// Which frontend a session was played in.
+enum class Frontend { Play, Window };
+
+/// One file of the content folder, by its path inside the folder and a hash of its bytes.
+struct ContentFile {
+    std::string path; ///< with '/' between folders
+    std::uint64_t hash = 0;
+    bool operator==(const ContentFile&) const = default;
+};
+
+/// What a session was played with: everything that changes how the game goes.
+struct RecordedFacts {
+    std::string program; ///< the program's version
+    Frontend frontend = Frontend::Play;
+    std::uint64_t seed = 0;
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Android;
+    int fps = 60;
+    bool adsFill = true;
+    bool traceAds = false;
+    std::string contentFolder; ///< where the content was; for messages only
+    std::vector<ContentFile> content;
+    /// The settings file's bytes when the session started; nothing when there was none.
+    std::optional<std::string> settings;
+};
+
+/// One input of a recorded session, at the frame count the game had when it was given.
+struct RecordedInput {
+    enum class Kind {
+        Command, ///< a command line, typed or made by the window of a click or drag
+        Key,     ///< a key going down or up (the window)
+        Drive,   ///< the held driving keys changed: the player's car input from now on
+        Step,    ///< one frame of the window, of `step` seconds of real time
+    };
+    int line = 0; ///< where it stands in the recording's file
+    std::uint64_t frame = 0;
+    Kind kind = Kind::Command;
+    std::string command;
+    std::uint64_t hash = 0; ///< the scene hash just before the command ran
+    engine::Key key = engine::Key::A;
+    bool down = false;
+    float throttle = 0, steer = 0;
+    double step = 0;
+};
+
+/// A whole recording: the facts, the inputs in order, and how the game stood at its end.
+struct Recording {
+    RecordedFacts facts;
+    std::vector<RecordedInput> inputs;
+    int endLine = 0;
+    std::uint64_t endFrame = 0;
+    std::uint64_t endHash = 0;
+};
+
+/// The format's version, the number on the first line.
+inline constexpr int kRecordingFormat = 1;
+/// The largest recording read, in bytes.
+inline constexpr std::size_t kRecordingLimit = std::size_t{256} << 20;
+/// A frame number past this (about five years at 60 frames a second) is no real session's.
+inline constexpr std::uint64_t kLongestRecording = 10'000'000'000;
+/// The window's frames last this long at least and at most, in seconds of real time.
+inline constexpr double kShortestFrameStep = 0.001;
+inline constexpr double kLongestFrameStep = 0.1;
+
+/// The recording in `text`, read from the file `name`: nothing, with `error` set to
+/// "NAME:LINE: what is wrong", when it is not a whole recording of this format. Any bytes are
+/// safe to give.
+std::optional<Recording> parseRecording(std::string_view text, const std::string& name,
+                                        std::string& error);
+/// The recording in `file` (a regular file within kRecordingLimit), as parseRecording.
+std::optional<Recording> readRecording(const std::filesystem::path& file, std::string& error);
+
+/// A hash as the recording writes it: 16 hex digits.
+std::string hashText(std::uint64_t hash);
+/// The header lines of a recording, up to and including "begin".
+std::string headerText(const RecordedFacts& facts);
+/// One input as its line, with its end.
+std::string inputText(const RecordedInput& input);
+/// The last line of a recording.
+std::string endText(std::uint64_t frame, std::uint64_t hash);
+
+} // namespace app

@@ -1,0 +1,28 @@
+#!/bin/sh
+# `carcrash play --record` and then `carcrash replay`: the replay prints the session's log byte
+# for byte, as text and as JSON lines, also from a settings file an earlier session left.
+set -eu
+carcrash=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+cat > "$work/input" << 'EOF_INPUT'
+state
+click Canvas/ColourButton
+click Canvas/ColourPanel/Red
+click Canvas/Play
+wait-scene Sehir
+drive 1 0
+wait 4
+click Nowhere
+state
+quit
+EOF_INPUT
+for format in text json; do
+    "$carcrash" --log-format $format --settings "$work/settings.txt" play \
+        --record "$work/$format.rec" < "$work/input" > "$work/played.$format"
+    "$carcrash" --log-format $format replay "$work/$format.rec" > "$work/replayed.$format"
+    cmp "$work/played.$format" "$work/replayed.$format"
+    grep -q "Nowhere" "$work/replayed.$format"
+done
+echo "record and replay: the same log, as text and as JSON"
