@@ -377,7 +377,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     options.ads.fill = !noFill;
-    if (traceAds) {
+    // A replay traces the ads when its recording did.
+    if (traceAds || replayCmd->parsed()) {
         options.adsTrace = [&printer](const std::string& line) {
             printer.report("[ads] " + line, app::JsonObject().add("kind", "ads").add("text", line));
         };

@@ -1,6 +1,7 @@
 #!/bin/sh
 # `carcrash play --record` and then `carcrash replay`: the replay prints the session's log byte
-# for byte, as text and as JSON lines, also from a settings file an earlier session left.
+# for byte, as text and as JSON lines (with the ads SDK's trace), also from a settings file an
+# earlier session left.
 set -eu
 carcrash=$1
 work=$2
@@ -19,10 +20,12 @@ state
 quit
 EOF_INPUT
 for format in text json; do
-    "$carcrash" --log-format $format --settings "$work/settings.txt" play \
+    trace=$([ $format = json ] && echo --trace-ads || true)
+    "$carcrash" --log-format $format $trace --settings "$work/settings.txt" play \
         --record "$work/$format.rec" < "$work/input" > "$work/played.$format"
     "$carcrash" --log-format $format replay "$work/$format.rec" > "$work/replayed.$format"
     cmp "$work/played.$format" "$work/replayed.$format"
     grep -q "Nowhere" "$work/replayed.$format"
+    [ $format = text ] || grep -q '"kind":"ads"' "$work/replayed.$format"
 done
 echo "record and replay: the same log, as text and as JSON"
