@@ -9,19 +9,20 @@
 
 namespace engine {
 
+class RoutineScheduler;
+
 /// A resumable routine: a C++20 coroutine that yields with `co_await nextFrame()` or
-/// `co_await waitSeconds(s)`. Calling a routine function only creates it; nothing runs until
-/// a component starts it with `Component::startRoutine`, which runs its body at once, inside
-/// the starting call, up to its first suspension. A started routine is owned by its component
-/// and ends with the component's object.
+/// `co_await waitSeconds(s)` (RoutineScheduler.hpp). Calling a routine function only creates it;
+/// nothing runs until a component starts it with `Component::startRoutine`, which runs its body at
+/// once, inside the starting call, up to its first suspension. A started routine is owned by its
+/// component and ends with the component's object.
 class Routine {
 public:
     struct promise_type {
-        /// What the routine waits for at its suspension: set by the awaitable as it suspends,
-        /// read by the scheduler as soon as the resumption returns. 0 or less waits a frame.
-        double seconds = 0;
-        // Kept by the scheduler, here so that resuming a routine touches nothing but its frame.
-        const bool* ownerGone = nullptr; // the owner's "destroyed" mark
+        // Set by the scheduler as it starts the routine, here so that resuming a routine and
+        // queueing its next wait touch nothing but its frame and the queue.
+        RoutineScheduler* scheduler = nullptr; // where the awaitables queue its waits
+        const bool* ownerGone = nullptr;       // the owner's "destroyed" mark
         std::uint32_t slot = 0;
         std::uint32_t queued = 0; // index in the frame queue of its last frame wait
 
@@ -68,29 +69,5 @@ private:
     }
     Handle handle_;
 };
-
-/// Awaitable: resume in the next frame's routine phase.
-struct NextFrame {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().seconds = 0; }
-    void await_resume() const noexcept {}
-};
-
-/// Awaitable: resume once `seconds` of scaled game time have passed (at the routine phase of
-/// the first frame whose game time has reached the deadline). A wait of 0 or less waits one
-/// frame. Under time scale 0.6, a 10-second wait lasts about 16.7 real seconds.
-struct WaitSeconds {
-    double seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().seconds = seconds; }
-    void await_resume() const noexcept {}
-};
-
-inline NextFrame nextFrame() {
-    return {};
-}
-inline WaitSeconds waitSeconds(double seconds) {
-    return {seconds};
-}
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Time.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -18,6 +19,24 @@ void prefetchFrame(Routine::Handle handle) {
     __builtin_prefetch(static_cast<char*>(handle.address()) + 64); // a frame spans two lines
 }
 } // namespace
+
+// Inlined into the loops that resume due routines.
+inline void RoutineScheduler::resume(Routine::Handle handle) {
+    Routine::promise_type& promise = handle.promise();
+    if (*promise.ownerGone) {
+        return; // its object is going; the routine ends at the frame's end
+    }
+    try {
+        handle.resume();
+    } catch (...) {
+        fail(promise.slot, std::current_exception());
+    }
+    // Only a finished body or a failure ends a routine here: nothing stops a running one. A
+    // routine that suspended has queued its next wait already.
+    if (handle.done()) {
+        finish(promise.slot);
+    }
+}
 
 RoutineScheduler::RoutineScheduler(const Time& time, Log& log) : time_(time), log_(log) {}
 
@@ -45,6 +64,7 @@ RoutineScheduler::Id RoutineScheduler::start(Routine routine, Component& owner) 
     Slot& slot = slots_[index];
     slot.handle = handle;
     slot.owner = &owner;
+    handle.promise().scheduler = this;
     handle.promise().ownerGone = &owner.destroyedMark();
     handle.promise().slot = index;
     ++live_;
@@ -69,18 +89,26 @@ void RoutineScheduler::stop(Id id) {
 
 void RoutineScheduler::beginFrame() {
     // Routines that yield during this frame wait for the next one.
-    ready_.swap(nextFrame_);
-    nextFrame_.clear();
+    ready_.swap(frames_);
+    frames_.clear();
 }
 
 void RoutineScheduler::resumeDue() {
-    for (std::size_t i = 0; i < ready_.size(); ++i) {
-        if (i + kAhead < ready_.size()) {
-            prefetchFrame(ready_[i + kAhead]);
+    // The queue does not grow while it is walked: routines that wait a frame again go to the
+    // other one. An entry may be cleared meanwhile, when its routine ends.
+    const auto resumeAt = [this](Routine::Handle handle) {
+        if (handle) {
+            resume(handle);
         }
-        if (ready_[i]) {
-            resume(ready_[i]);
-        }
+    };
+    Routine::Handle* at = ready_.begin();
+    Routine::Handle* const end = ready_.end();
+    for (; end - at > static_cast<std::ptrdiff_t>(kAhead); ++at) {
+        prefetchFrame(at[kAhead]);
+        resumeAt(*at);
+    }
+    for (; at != end; ++at) {
+        resumeAt(*at);
     }
     ready_.clear();
     const double now = reachedBy(time_.time());
@@ -95,38 +123,21 @@ void RoutineScheduler::resumeDue() {
     }
 }
 
-void RoutineScheduler::resume(Routine::Handle handle) {
-    Routine::promise_type& promise = handle.promise();
-    if (*promise.ownerGone) {
-        return; // its object is going; the routine ends at the frame's end
-    }
-    try {
-        handle.resume();
-    } catch (...) {
-        fail(promise.slot, std::current_exception());
-    }
-    // Only a finished body or a failure ends a routine here: nothing stops a running one.
-    if (handle.done()) {
-        finish(promise.slot);
-    } else if (hasPassed(0, promise.seconds)) {
+void RoutineScheduler::waitSeconds(Routine::Handle handle, double seconds) {
+    if (hasPassed(0, seconds)) {
         // Also a wait so short that it would be due at once: it would never leave this frame.
         waitFrame(handle);
-    } else {
-        timed_.add(time_.time() + promise.seconds,
-                   {handle, {promise.slot, slots_[promise.slot].generation}});
+        return;
     }
-}
-
-void RoutineScheduler::waitFrame(Routine::Handle handle) {
-    handle.promise().queued = static_cast<std::uint32_t>(nextFrame_.size());
-    nextFrame_.push_back(handle);
+    const std::uint32_t slot = handle.promise().slot;
+    timed_.add(time_.time() + seconds, {handle, {slot, slots_[slot].generation}});
 }
 
 void RoutineScheduler::unqueue(Routine::Handle handle) {
     // A waiting routine has one entry at most, in either queue, at the index its last frame
     // wait took; an entry elsewhere there belongs to another routine.
     const std::uint32_t at = handle.promise().queued;
-    for (auto* queue : {&nextFrame_, &ready_}) {
+    for (Queue* queue : {&frames_, &ready_}) {
         if (at < queue->size() && (*queue)[at] == handle) {
             (*queue)[at] = {};
         }
@@ -160,6 +171,22 @@ void RoutineScheduler::finish(std::uint32_t index) {
     if (owner != nullptr) {
         owner->forgetRoutine(id);
     }
+}
+
+void RoutineScheduler::Queue::swap(Queue& other) noexcept {
+    std::swap(storage_, other.storage_);
+    std::swap(end_, other.end_);
+    std::swap(capacity_, other.capacity_);
+}
+
+void RoutineScheduler::Queue::grow() {
+    const std::size_t count = size();
+    const std::size_t capacity = std::max<std::size_t>(64, 2 * count);
+    auto storage = std::make_unique<Routine::Handle[]>(capacity);
+    std::copy(begin(), end_, storage.get());
+    storage_ = std::move(storage);
+    end_ = begin() + count;
+    capacity_ = begin() + capacity;
 }
 
 } // namespace engine
