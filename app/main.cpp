@@ -97,15 +97,18 @@ int parseFailure(const CLI::App& cli, const CLI::ParseError& e, const app::LogPr
     if (!json) {
         return cli.exit(e);
     }
-    std::ostringstream page;
-    const int code = cli.exit(e, page);
-    std::string text = page.str();
+    std::ostringstream out;
+    const int code = cli.exit(e, out);
+    std::string text = out.str();
     text.erase(text.find_last_not_of('\n') + 1);
-    if (e.get_name() == "CallForVersion") {
-        printer.line("version", text, app::JsonObject().add("version", CARCRASH_VERSION));
-    } else {
-        printer.line("help", text);
+    // The program's own text, whole: a printed line would cut what it echoes.
+    const bool version = e.get_name() == "CallForVersion";
+    app::JsonObject page;
+    page.add("kind", version ? "version" : "help").add("text", text);
+    if (version) {
+        page.add("version", CARCRASH_VERSION);
     }
+    printer.report(text, page);
     return code;
 }
 

@@ -224,9 +224,9 @@ TEST(CommandLine, WithJsonEveryLineIsOneObjectOnEveryPath) {
 // is the README's block without its first line (the command), the greeting and the "> "
 // lines, which only a terminal shows (the greeting is the one play opens with on a terminal).
 TEST(CommandLine, TheReadmeSessionIsWhatTheProgramPrints) {
-    const char* contentDir = std::getenv("CARCRASH_CONTENT");
-    ASSERT_NE(contentDir, nullptr);
-    std::ifstream readme(fs::path(contentDir).parent_path() / "README.md");
+    const char* content = std::getenv("CARCRASH_CONTENT");
+    const fs::path contentDir = fs::absolute(content != nullptr ? content : "content");
+    std::ifstream readme(contentDir.parent_path() / "README.md");
     ASSERT_TRUE(readme) << "no README.md beside " << contentDir;
     std::vector<std::string> block;
     bool inBlock = false;
