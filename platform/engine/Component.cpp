@@ -12,7 +12,7 @@ Engine& Component::engine() const {
 }
 
 bool Component::isDestroyed() const {
-    return destroyed_ || object_ == nullptr || object_->isDestroyed();
+    return stage_ == Stage::Destroyed || object_ == nullptr || object_->isDestroyed();
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -24,13 +24,8 @@ void Component::setEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    if (object_ == nullptr || !object_->live_ || !created_) {
-        return;
-    }
-    if (enabled && isActiveAndEnabled() && !enableCalled_) {
-        engine().enableComponent(*this);
-    } else if (!enabled && enableCalled_) {
-        engine().disableComponent(*this);
+    if (object_ != nullptr) {
+        engine().lifecycle().enabledChanged(*this);
     }
 }
 
@@ -52,7 +47,7 @@ void Component::forgetRoutine(RoutineScheduler::Id id) {
 }
 
 const bool& Component::destroyedMark() const {
-    return object_->destroyed_;
+    return Lifecycle::destroyedMark(*object_);
 }
 
 void Component::reportMissing(std::string_view field) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Event.hpp"
+#include "platform/engine/Lifecycle.hpp"
 #include "platform/engine/Ref.hpp"
 #include "platform/engine/Routine.hpp"
 #include "platform/engine/RoutineScheduler.hpp"
@@ -40,6 +41,8 @@ public:
 
     /// True once the component or its object has been destroyed.
     bool isDestroyed() const;
+    /// Where the component is in its lifecycle (see Lifecycle).
+    Stage stage() const { return stage_; }
     /// A switched-off component gets no every-frame calls and no first frame until it is
     /// switched on again; switching calls `onDisable` / `onEnable`.
     bool enabled() const { return enabled_; }
@@ -116,8 +119,7 @@ protected:
     void reportMissing(std::string_view field) const;
 
 private:
-    friend class GameObject;
-    friend class Engine;
+    friend class Lifecycle;
     friend class RoutineScheduler;
     friend struct detail::Hooks;
 
@@ -128,17 +130,14 @@ private:
     /// same as `isDestroyed`: the component's own mark is set only as its routines are ended.
     const bool& destroyedMark() const;
 
+    // What an every-frame visit reads comes first, beside the virtual table pointer.
+    bool hasEveryFrame_ = true;
+    Stage stage_ = Stage::Attached;
+    bool enabled_ = true;
+    int everyFrameSlot_ = -1;      // place in the engine's every-frame list while on it
     GameObject* object_ = nullptr; // the owner; outlives the component
     std::vector<RoutineScheduler::Id> routines_;
     std::vector<Connection> connections_;
-    int updateSlot_ = -1;
-    bool hasEveryFrame_ = true;
-    bool enabled_ = true;
-    bool created_ = false;
-    bool enableCalled_ = false;
-    bool firstFrameDone_ = false;
-    bool firstFrameQueued_ = false;
-    bool destroyed_ = false;
 };
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include "platform/engine/AudioMixer.hpp"
 #include "platform/engine/Event.hpp"
 #include "platform/engine/Input.hpp"
+#include "platform/engine/Lifecycle.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
@@ -80,6 +81,9 @@ public:
     /// The audio sources that are playing, advanced in phase 7 of each frame.
     AudioMixer& audio() { return audio_; }
     const AudioMixer& audio() const { return audio_; }
+    /// The lifecycle of this engine's objects and components. GameObject, Component and the
+    /// scene manager report to it; game code uses their operations instead.
+    Lifecycle& lifecycle() { return lifecycle_; }
     RuntimePlatform platform() const { return platform_; }
     /// Whether the game runs as an iOS player.
     bool isIosPlayer() const { return platform_ == RuntimePlatform::IPhonePlayer; }
@@ -130,49 +134,11 @@ public:
     Event<>& frameEnded() { return frameEnded_; }
 
     /// Number of live objects (for tests and benchmarks).
-    std::size_t objectCount() const { return objectCount_; }
+    std::size_t objectCount() const { return lifecycle_.objectCount(); }
 
 private:
-    friend class GameObject;
-    friend class Component;
-    friend class SceneManager;
-    friend class SceneBuilder;
-
-    // Lifecycle bookkeeping, called by GameObject and Component.
-    void bringToLife(const std::vector<std::shared_ptr<GameObject>>& roots);
-    void componentAdded(Component& c);
-    void enableComponent(Component& c);
-    void disableComponent(Component& c);
-    void queueFirstFrame(Component& c);
-    /// Puts a component with per-frame work on the every-frame list; takes it off again.
-    void addUpdate(Component& c);
-    void removeUpdate(Component& c);
-    /// Makes a fresh tree a live root object of the active scene.
-    GameObject& adoptRoot(std::shared_ptr<GameObject> root);
-    void registerTag(GameObject& o);
-    void unregisterTag(GameObject& o);
-    void objectCreated() { ++objectCount_; }
-    void objectGone() { --objectCount_; }
-    /// Runs the object's and its subtree's teardown hooks and ends its routines; its owner
-    /// drops it afterwards.
-    void tearDown(GameObject& object);
-    void tearDownPending();
-
     void runFixedSteps();
-    void runFirstFrames();
-    void runEveryFrame();
     void endOfFrame();
-
-    struct FirstFrameEntry {
-        std::weak_ptr<Component> component;
-        std::uint64_t frame;
-    };
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
 
     Time time_;
     Log log_;
@@ -191,12 +157,7 @@ private:
     // Fixed steps run so far, counted from a moment of game time: they cover that many steps.
     double fixedOrigin_ = 0;
     std::uint64_t fixedSteps_ = 0;
-    std::vector<FirstFrameEntry> firstFrames_;
-    std::vector<Component*> updates_;
-    std::size_t updateHoles_ = 0;
-    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
-    std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
-    std::size_t objectCount_ = 0;
+    Lifecycle lifecycle_;
     int instantiationDepth_ = 0;
     bool instantiationStopped_ = false; // until the outermost instantiation returns
     SceneManager scenes_;               // last: its scene's objects go before everything they use

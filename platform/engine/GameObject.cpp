@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <span>
 
 namespace engine {
 
@@ -55,16 +56,8 @@ std::string GameObject::path() const {
 }
 
 void GameObject::setTag(std::string tag) {
-    if (tag == tag_) {
-        return;
-    }
-    const bool indexed = tagSlot_ >= 0;
-    if (indexed) {
-        engine_.unregisterTag(*this);
-    }
-    tag_ = std::move(tag);
-    if (indexed) {
-        engine_.registerTag(*this);
+    if (tag != tag_) {
+        engine_.lifecycle().retag(*this, std::move(tag));
     }
 }
 
@@ -86,19 +79,7 @@ void GameObject::refreshActive(bool parentActive) {
         return;
     }
     activeInHierarchy_ = now;
-    if (live_ && !destroyed_) {
-        // Hooks may add components: they come after these and have had their own calls.
-        const std::size_t count = components_.size();
-        for (std::size_t i = 0; i < count && activeInHierarchy_ == now; ++i) {
-            // (A hook that switched the object again has done the rest in that call.)
-            Component& c = *components_[i];
-            if (now && c.created_ && c.enabled_ && !c.enableCalled_ && !c.destroyed_) {
-                engine_.enableComponent(c);
-            } else if (!now && c.enableCalled_) {
-                engine_.disableComponent(c);
-            }
-        }
-    }
+    engine_.lifecycle().activityChanged(*this, now);
     // Hooks may move children away (a child detached on enable) or add new ones, which take
     // this object's state as they are made: go on from where the visited child is now.
     for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -124,7 +105,7 @@ GameObject& GameObject::createChild(std::string name) {
     child->worldStale_ = true;
     children_.push_back(child);
     if (live_) {
-        child->setLiveRecursive(true);
+        engine_.lifecycle().bringToLife(std::span(&child, 1));
     }
     return *child;
 }
@@ -248,55 +229,13 @@ void GameObject::lookAt(Vector3 target) {
 }
 
 void GameObject::attach(std::shared_ptr<Component> component) {
-    component->object_ = this;
-    components_.push_back(component);
-    if (live_ && !destroyed_) {
-        engine_.componentAdded(*component);
-    }
-}
-
-void GameObject::collectComponents(std::vector<std::shared_ptr<Component>>& out) const {
-    out.insert(out.end(), components_.begin(), components_.end());
-    for (const auto& child : children_) {
-        child->collectComponents(out);
-    }
-}
-
-void GameObject::markDestroyed() {
-    if (destroyed_) {
-        return;
-    }
-    destroyed_ = true;
-    if (tagSlot_ >= 0) {
-        engine_.unregisterTag(*this);
-    }
-    for (const auto& child : children_) {
-        child->markDestroyed();
-    }
+    engine_.lifecycle().attach(*this, std::move(component));
 }
 
 void GameObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
     for (const auto& child : children_) {
         child->setSceneRecursive(scene);
-    }
-}
-
-void GameObject::setLiveRecursive(bool live) {
-    if (live_ == live) {
-        return;
-    }
-    live_ = live;
-    if (live) {
-        engine_.objectCreated();
-        if (!destroyed_) {
-            engine_.registerTag(*this);
-        }
-    } else {
-        engine_.objectGone();
-    }
-    for (const auto& child : children_) {
-        child->setLiveRecursive(live);
     }
 }
 

@@ -91,7 +91,8 @@ public:
     /// The first component of kind T (or derived from it), or null. Valid during this call.
     template <class T> T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+            if (auto* t = dynamic_cast<T*>(c.get());
+                t != nullptr && c->stage() != Stage::Destroyed) {
                 return t;
             }
         }
@@ -122,10 +123,7 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
 private:
-    friend class Engine;
-    friend class Component;
-    friend class SceneManager;
-    friend class SceneBuilder;
+    friend class Lifecycle;
 
     struct WorldTransform {
         Vector3 position;
@@ -144,10 +142,7 @@ private:
     void invalidateWorld();
 
     void refreshActive(bool parentActive);
-    void collectComponents(std::vector<std::shared_ptr<Component>>& out) const;
-    void markDestroyed();
     void setSceneRecursive(Scene* scene);
-    void setLiveRecursive(bool live);
 
     Engine& engine_;
     Scene* scene_ = nullptr;

@@ -11,9 +11,9 @@ GameObject* Scene::find(std::string_view path) const {
 
 GameObject& SceneBuilder::addRoot(std::string name) {
     auto root = std::make_shared<GameObject>(engine_, std::move(name));
-    root->setSceneRecursive(&scene_);
-    scene_.roots_.push_back(root);
-    return *root;
+    GameObject& object = *root;
+    engine_.lifecycle().placeRoot(scene_, std::move(root));
+    return object;
 }
 
 } // namespace engine

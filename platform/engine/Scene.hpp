@@ -25,10 +25,8 @@ public:
     GameObject* find(std::string_view path) const;
 
 private:
-    friend class Engine;
     friend class GameObject;
-    friend class SceneManager;
-    friend class SceneBuilder;
+    friend class Lifecycle;
     std::string name_;
     int buildIndex_;
     std::vector<std::shared_ptr<GameObject>> roots_;

@@ -84,20 +84,11 @@ void SceneManager::swapTo(int index) {
     if (def.build) {
         def.build(builder);
     }
-    engine_.bringToLife(active_->roots_);
+    engine_.lifecycle().bringToLife(active_->roots());
 }
 
 void SceneManager::unloadAll() {
-    const auto roots = active_->roots_;
-    for (const auto& root : roots) {
-        root->markDestroyed();
-    }
-    // Every collider goes with the scene, and no exit could reach a live component.
-    engine_.physics().clear();
-    for (const auto& root : roots) {
-        engine_.tearDown(*root);
-    }
-    active_->roots_.clear();
+    engine_.lifecycle().unload(*active_);
 }
 
 } // namespace engine

@@ -2,11 +2,13 @@
 #include "platform/engine/GameObject.hpp"
 #include "support/Probe.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using engine::Engine;
 using engine::GameObject;
 using engine::ObjectTemplate;
+using engine::Stage;
 using testing_support::Probe;
 
 namespace {
@@ -146,4 +148,42 @@ TEST(Lifecycle, DisabledComponentGetsNoFirstFrameUntilEnabled) {
     e.step();
     EXPECT_EQ(hooksOf(j, "p"),
               (Journal{"creation", "enable", "disable", "enable", "firstFrame", "everyFrame"}));
+}
+
+TEST(Lifecycle, StageFollowsEveryMove) {
+    Journal j;
+    Engine e;
+    Probe* probe = nullptr;
+    ObjectTemplate templ("t", [&](GameObject& root) {
+        probe = &root.addComponent<Probe>(j, "p");
+        EXPECT_EQ(probe->stage(), Stage::Attached); // not live yet: no hook has run
+    });
+    GameObject& o = e.instantiate(templ, {}, {});
+    const auto keep = probe->shared_from_this(); // outlives the teardown
+    struct Move {
+        const char* what;
+        std::function<void()> act;
+        Stage after;
+    };
+    const Move moves[] = {
+        {"instantiated", [] {}, Stage::Enabled},
+        {"switched off", [&] { probe->setEnabled(false); }, Stage::Created},
+        {"switched on", [&] { probe->setEnabled(true); }, Stage::Enabled},
+        {"a frame: one first frame, though enabled twice", [&] { e.step(); }, Stage::Running},
+        {"its object deactivated", [&] { o.setActive(false); }, Stage::Paused},
+        {"switched off while inactive", [&] { probe->setEnabled(false); }, Stage::Paused},
+        {"switched on while inactive", [&] { probe->setEnabled(true); }, Stage::Paused},
+        {"its object activated", [&] { o.setActive(true); }, Stage::Running},
+        {"destroyed: absent, torn down later", [&] { o.destroy(); }, Stage::Running},
+        {"the frame ends", [&] { e.step(); }, Stage::Destroyed},
+        {"switched on after its end", [&] { probe->setEnabled(true); }, Stage::Destroyed},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.act();
+        EXPECT_EQ(probe->stage(), m.after);
+    }
+    EXPECT_TRUE(probe->isDestroyed());
+    EXPECT_EQ(hooksOf(j, "p"), (Journal{"creation", "enable", "disable", "enable", "firstFrame",
+                                        "everyFrame", "disable", "enable", "disable", "destroy"}));
 }
