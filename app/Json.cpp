@@ -1,5 +1,8 @@
 #include "app/Json.hpp"
 
+#include "platform/engine/EscapeRules.hpp"
+
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -19,39 +22,22 @@ template <class T, class Write> std::string array(const std::vector<T>& items, W
     return out + "]";
 }
 
+// A JSON string's escapes: the quote, the backslash and the line controls by letter, the other
+// control characters as \u00XX.
+constexpr std::array<engine::NamedEscape, 5> kJsonNamed{
+    {{'"', '"'}, {'\\', '\\'}, {'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}}};
+bool jsonControl(unsigned char c) {
+    return c < 0x20;
+}
+constexpr engine::EscapeRules kJsonEscapes{kJsonNamed, jsonControl, "\\u00", "0123456789abcdef"};
+
 } // namespace
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    return out + "\"";
+    kJsonEscapes.append(out, text);
+    out += '"';
+    return out;
 }
 
 JsonObject& JsonObject::member(std::string_view key, std::string_view json) {

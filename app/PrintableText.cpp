@@ -1,7 +1,9 @@
 #include "app/PrintableText.hpp"
 
+#include "platform/engine/EscapeRules.hpp"
+
 #include <algorithm>
-#include <cstdio>
+#include <array>
 
 namespace app {
 
@@ -43,11 +45,19 @@ std::size_t sequenceLength(std::string_view text) {
     return length;
 }
 
-void appendHex(std::string& out, unsigned char c) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-    out += buffer;
+// A C1 control (U+0080 to U+009F): a terminal takes some of them as commands.
+bool c1Control(std::string_view sequence) {
+    return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xC2 &&
+           static_cast<unsigned char>(sequence[1]) < 0xA0;
 }
+
+// A terminal line's escapes: the line controls by letter, the other C0 controls and DEL by
+// number.
+constexpr std::array<engine::NamedEscape, 3> kLineControls{{{'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}}};
+bool terminalControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+constexpr engine::EscapeRules kTerminalEscapes{kLineControls, terminalControl};
 
 } // namespace
 
@@ -56,32 +66,19 @@ std::string printable(std::string_view text, std::size_t limit, Controls control
     out.reserve(std::min(text.size(), limit) + 16);
     std::size_t i = 0;
     while (i < text.size() && i < limit) {
-        const auto c = static_cast<unsigned char>(text[i]);
         const std::size_t length = sequenceLength(text.substr(i));
-        if (controls == Controls::Keep && length != 0) {
-            out.append(text.substr(i, length));
-            i += length;
-            continue;
-        }
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (length == 0 || c < 0x20 || c == 0x7F) {
-            appendHex(out, c);
-        } else if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-            appendHex(out, c); // a C1 control: a terminal takes some of them as commands
-            appendHex(out, static_cast<unsigned char>(text[i + 1]));
-            i += 2;
-            continue;
+        // A byte that is not valid UTF-8 stands alone.
+        const std::string_view piece = text.substr(i, std::max<std::size_t>(length, 1));
+        if (length == 0 || (controls == Controls::Escape && c1Control(piece))) {
+            for (const char c : piece) {
+                kTerminalEscapes.appendNumber(out, static_cast<unsigned char>(c));
+            }
+        } else if (controls == Controls::Escape) {
+            kTerminalEscapes.append(out, piece);
         } else {
-            out.append(text.substr(i, length));
-            i += length;
-            continue;
+            out += piece;
         }
-        ++i;
+        i += piece.size();
     }
     if (i < text.size()) {
         out += "… (" + std::to_string(text.size() - i) + " more bytes)";

@@ -1,8 +1,10 @@
 #include "platform/engine/StoredSettings.hpp"
 
+#include "platform/engine/EscapeRules.hpp"
 #include "platform/engine/RegularFile.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -23,26 +25,10 @@ std::string errorText(int error) {
     return std::generic_category().message(error);
 }
 
-void appendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '=':
-            out += "\\=";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
+// A key or a value stays on its line and the first '=' of a line ends its key.
+constexpr std::array<NamedEscape, 4> kSettingsNamed{
+    {{'\\', '\\'}, {'\n', 'n'}, {'\r', 'r'}, {'=', '='}}};
+constexpr EscapeRules kSettingsEscapes{kSettingsNamed};
 
 /// Splits one "key=value" line at its first unescaped '=' and unescapes both parts.
 /// Returns what is wrong with the line, or nothing when it reads.
@@ -56,12 +42,8 @@ std::optional<std::string> parseLine(std::string_view line, std::string& key, st
             *field += c;
         } else if (++i == line.size()) {
             return "a backslash ends the line";
-        } else if (line[i] == '\\' || line[i] == '=') {
-            *field += line[i];
-        } else if (line[i] == 'n') {
-            *field += '\n';
-        } else if (line[i] == 'r') {
-            *field += '\r';
+        } else if (const auto escaped = kSettingsEscapes.byteOf(line[i])) {
+            *field += *escaped;
         } else {
             return "unknown escape at column " + std::to_string(i);
         }
@@ -293,9 +275,9 @@ std::string StoredSettings::serialise() const {
     std::string text(header);
     text += '\n';
     for (const auto& [key, value] : values_) {
-        appendEscaped(text, key);
+        kSettingsEscapes.append(text, key);
         text += '=';
-        appendEscaped(text, value);
+        kSettingsEscapes.append(text, value);
         text += '\n';
     }
     return text;

@@ -121,6 +121,26 @@ TEST_F(StoredSettingsTest, TrickyStringsRoundTripExactly) {
     EXPECT_TRUE(capture.entries().empty());
 }
 
+// The file format is kept on players' devices: files written by earlier versions load, and a
+// save writes the same bytes again.
+TEST_F(StoredSettingsTest, TheStoredFormatReadsAndWritesByteForByte) {
+    const std::string stored = "carcrash-settings 1\n"
+                               "a\\=b=c\\=d\\=e\n"
+                               "back\\\\slash=\\\\n\n"
+                               "lines=one\\ntwo\\r\\n\n"
+                               "tab\t=\"quoted\" \xC3\xA7\n";
+    writeFile(file_, stored);
+    LogCapture capture(log_);
+    StoredSettings settings(file_, log_);
+    EXPECT_EQ(settings.getString("a=b"), "c=d=e");
+    EXPECT_EQ(settings.getString("back\\slash"), "\\n");
+    EXPECT_EQ(settings.getString("lines"), "one\ntwo\r\n");
+    EXPECT_EQ(settings.getString("tab\t"), "\"quoted\" \xC3\xA7");
+    ASSERT_TRUE(settings.save());
+    EXPECT_EQ(readFile(file_), stored);
+    EXPECT_TRUE(capture.entries().empty());
+}
+
 TEST_F(StoredSettingsTest, SaveCreatesMissingFolders) {
     const fs::path nested = folder_ / "data" / "carcrash" / "settings.txt";
     StoredSettings settings(nested, log_);
