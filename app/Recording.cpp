@@ -286,6 +286,12 @@ private:
             input.kind = Kind::Command;
             input.hash = hash(word(rest));
             input.command = std::string(rest);
+            // The window makes commands of clicks, drags and the ad's close button only.
+            if (const std::string_view name = word(rest);
+                window && name != "click" && name != "slide" && name != "skip-ad") {
+                fail("the window makes no " + quoted(name) +
+                     " command (only click, slide and skip-ad)");
+            }
             return;
         }
         if (!window && (kind == "key" || kind == "drive" || kind == "step")) {

@@ -413,6 +413,8 @@ TEST(Recording, NamesTheLineAndTheFaultOfABadFile) {
         {"a hash with a sign", replaced("command 000000000000004d", "command -00000000000004d"),
          "16 hex digits"},
         {"an unknown input", replaced("2 step", "2 jump"), "unknown input 'jump'"},
+        {"a typed command in a window recording", replaced("click \"Canvas/Play\"", "restart"),
+         "the window makes no 'restart' command (only click, slide and skip-ad)"},
         {"window input in a play recording", replaced("frontend window", "frontend play"),
          "'key' comes only in a recording of the window"},
         {"lines after the end", good + "4 command 0000000000000000 state\n",
