@@ -47,7 +47,6 @@ private:
     Applied current() const { return {shape, centre, size, radius, isTrigger, layer()}; }
     ColliderId id_{};
     Applied applied_{};
-    std::size_t listed_ = 0; // place in the physics world's list while enabled
 };
 
 } // namespace engine

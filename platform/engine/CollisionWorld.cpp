@@ -10,9 +10,14 @@ namespace engine {
 
 namespace {
 
-/// In an entry's bits: the layer is the low five, then whether it is a trigger.
+/// In a collider's bits: the layer is the low five, then whether it is a trigger, then whether
+/// it is enabled.
 constexpr std::uint32_t kLayerBits = 31;
 constexpr std::uint32_t kTriggerBit = 1u << 5;
+constexpr std::uint32_t kEnabledBit = 1u << 6;
+
+/// A trigger with more pairs than this has them sorted by `std::sort`, not by insertion.
+constexpr std::ptrdiff_t kInsertionSortPairs = 16;
 
 /// How much wider the cross-product axes of two boxes are judged: two nearly parallel edges make
 /// an axis of almost no length, which must not separate boxes that overlap.
@@ -63,21 +68,18 @@ void LayerPairs::set(int a, int b, bool meet) {
 /// A collider's shape in world space, as the exact tests read it.
 struct CollisionWorld::Volume {
     Vector3 centre;
-    Vector3 half; ///< a box's half extents along its axes
-    std::array<Vector3, 3> axes{Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}};
-    float radius = 0; ///< a sphere's
-    bool sphere = false;
     /// Half extents of the bounding box, and the centre's offset from the position: they stay
     /// while only the position changes.
     Vector3 reach;
     Vector3 offset;
+    Vector3 half; ///< a box's half extents along its axes
+    std::array<Vector3, 3> axes{Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}};
+    float radius = 0; ///< a sphere's
+    bool sphere = false;
 };
 
+/// What is read of a collider at every step comes first, then its pose, then its shape.
 struct CollisionWorld::Slot {
-    ColliderShape shape;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
     void* userData = nullptr;
     std::uint32_t generation = 0;
     std::uint8_t layer = 0;
@@ -87,6 +89,18 @@ struct CollisionWorld::Slot {
     bool leaving = false;
     /// Has an entry in the sweep, or is about to get one.
     bool swept = false;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    ColliderShape shape;
+};
+
+/// A collider's bounding box in world space and its bits: all that the sweep's entries are
+/// refreshed from, kept apart so that the refresh reads half a cache line per collider.
+struct CollisionWorld::Bounds {
+    Vector3 lo;
+    Vector3 hi;
+    std::uint32_t bits = 0;
 };
 
 /// A collider's bounding box in the sweep.
@@ -185,6 +199,7 @@ ColliderId CollisionWorld::add(const ColliderShape& shape, Vector3 position, Qua
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
         volumes_.emplace_back();
+        bounds_.emplace_back();
     } else {
         index = freeSlots_.back();
         freeSlots_.pop_back();
@@ -201,6 +216,7 @@ ColliderId CollisionWorld::add(const ColliderShape& shape, Vector3 position, Qua
     slot.enabled = true;
     slot.trigger = isTrigger;
     place(index);
+    updateBits(index);
     join(index);
     ++live_;
     return {index, slot.generation};
@@ -209,6 +225,7 @@ ColliderId CollisionWorld::add(const ColliderShape& shape, Vector3 position, Qua
 void CollisionWorld::reserve(std::size_t count) {
     slots_.reserve(count);
     volumes_.reserve(count);
+    bounds_.reserve(count);
     entries_.reserve(count);
     joining_.reserve(count);
 }
@@ -220,6 +237,7 @@ bool CollisionWorld::remove(ColliderId id) {
     }
     slot->live = false;
     slot->enabled = false;
+    updateBits(id.index);
     markLeaving(id.index);
     --live_;
     return true;
@@ -234,6 +252,7 @@ void CollisionWorld::clear() {
         slot.leaving = false;
         slot.swept = false;
         slot.userData = nullptr;
+        bounds_[i].bits = 0;
         freeSlots_.push_back(static_cast<std::uint32_t>(i));
     }
     entries_.clear();
@@ -262,6 +281,7 @@ bool CollisionWorld::setTransform(ColliderId id, Vector3 position, Quaternion ro
             slot->position = position;
             Volume& volume = volumes_[id.index];
             volume.centre = position + volume.offset;
+            updateBounds(id.index);
         }
         return true;
     }
@@ -288,6 +308,7 @@ bool CollisionWorld::setTrigger(ColliderId id, bool isTrigger) {
         return false;
     }
     slot->trigger = isTrigger;
+    updateBits(id.index);
     return true;
 }
 
@@ -297,6 +318,7 @@ bool CollisionWorld::setLayer(ColliderId id, int layer) {
         return false;
     }
     slot->layer = static_cast<std::uint8_t>(static_cast<std::uint32_t>(layer) & kLayerBits);
+    updateBits(id.index);
     return true;
 }
 
@@ -309,6 +331,7 @@ bool CollisionWorld::setEnabled(ColliderId id, bool enabled) {
         return true;
     }
     slot->enabled = enabled;
+    updateBits(id.index);
     if (enabled) {
         join(id.index);
     } else {
@@ -443,6 +466,20 @@ void CollisionWorld::place(std::uint32_t index) {
     }
     volume.offset = q * scaled(centreOf(slot.shape), slot.scale);
     volume.centre = slot.position + volume.offset;
+    updateBounds(index);
+}
+
+void CollisionWorld::updateBounds(std::uint32_t index) {
+    const Volume& volume = volumes_[index];
+    Bounds& bounds = bounds_[index];
+    bounds.lo = volume.centre - volume.reach;
+    bounds.hi = volume.centre + volume.reach;
+}
+
+void CollisionWorld::updateBits(std::uint32_t index) {
+    const Slot& slot = slots_[index];
+    bounds_[index].bits =
+        slot.layer | (slot.trigger ? kTriggerBit : 0) | (slot.enabled ? kEnabledBit : 0);
 }
 
 void CollisionWorld::join(std::uint32_t index) {
@@ -462,10 +499,9 @@ void CollisionWorld::markLeaving(std::uint32_t index) {
 }
 
 void CollisionWorld::fillEntry(Entry& entry) const {
-    const Slot& slot = slots_[entry.slot];
-    const Volume& volume = volumes_[entry.slot];
-    const Vector3 lo = volume.centre - volume.reach;
-    const Vector3 hi = volume.centre + volume.reach;
+    const Bounds& bounds = bounds_[entry.slot];
+    const Vector3 lo = bounds.lo;
+    const Vector3 hi = bounds.hi;
     const int next = (axis_ + 1) % 3;
     const int last = (axis_ + 2) % 3;
     entry.lo = along(lo, axis_);
@@ -474,7 +510,7 @@ void CollisionWorld::fillEntry(Entry& entry) const {
     entry.hi1 = along(hi, next);
     entry.lo2 = along(lo, last);
     entry.hi2 = along(hi, last);
-    entry.bits = slot.layer | (slot.trigger ? kTriggerBit : 0);
+    entry.bits = bounds.bits;
     if (!(entry.lo <= entry.hi && entry.lo1 <= entry.hi1 && entry.lo2 <= entry.hi2)) {
         // A pose or size that is not a number: nothing overlaps it, and the order stays sound.
         entry.lo = entry.hi = entry.lo1 = entry.hi1 = entry.lo2 = entry.hi2 = INFINITY;
@@ -485,9 +521,9 @@ std::size_t CollisionWorld::refreshEntries() {
     // Entries of colliders that left go; the others take their colliders' bounds.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Slot& slot = slots_[entries_[i].slot];
-        if (!slot.enabled) {
-            slot.swept = false;
+        const std::uint32_t index = entries_[i].slot;
+        if ((bounds_[index].bits & kEnabledBit) == 0) {
+            slots_[index].swept = false;
             continue;
         }
         entries_[kept] = entries_[i];
@@ -592,7 +628,42 @@ void CollisionWorld::gatherTouchingPairs() {
             }
         }
     }
-    std::ranges::sort(touching_);
+    sortTouchingPairs();
+}
+
+void CollisionWorld::sortTouchingPairs() {
+    // A counting sort by trigger, then each trigger's pairs (a few, as a rule) by the other.
+    pairCounts_.assign(slots_.size() + 1, 0);
+    for (const PairKey key : touching_) {
+        ++pairCounts_[triggerOf(key) + 1];
+    }
+    for (std::size_t s = 1; s < pairCounts_.size(); ++s) {
+        pairCounts_[s] += pairCounts_[s - 1];
+    }
+    scratch_.resize(touching_.size());
+    for (const PairKey key : touching_) {
+        scratch_[pairCounts_[triggerOf(key)]++] = key;
+    }
+    // Each count is now the end of its trigger's pairs.
+    auto begin = scratch_.begin();
+    for (const std::uint32_t end : pairCounts_) {
+        const auto stop = scratch_.begin() + end;
+        if (stop - begin > kInsertionSortPairs) {
+            std::sort(begin, stop);
+        } else {
+            for (auto it = begin; it != stop; ++it) {
+                const PairKey key = *it;
+                auto at = it;
+                for (; at != begin && key < *(at - 1); --at) {
+                    *at = *(at - 1);
+                }
+                *at = key;
+            }
+        }
+        begin = stop;
+    }
+    std::swap(touching_, scratch_);
+    scratch_.clear();
 }
 
 void CollisionWorld::indexTouchedPairs() {

@@ -146,6 +146,7 @@ public:
 
 private:
     struct Slot;
+    struct Bounds;
     struct Volume;
     struct Entry;
     /// A touching pair: trigger index in the high half, other index in the low half. Sorting the
@@ -154,7 +155,10 @@ private:
 
     Slot* find(ColliderId id);
     const Slot* find(ColliderId id) const;
+    /// Works out the collider's shape in world space from its pose and shape.
     void place(std::uint32_t index);
+    void updateBounds(std::uint32_t index);
+    void updateBits(std::uint32_t index);
     void join(std::uint32_t index);
     void markLeaving(std::uint32_t index);
     /// Brings the entries up to date, newcomers at the end; returns how many are not new.
@@ -163,12 +167,14 @@ private:
     /// Sorts the entries, of which the first `sorted` were in order at the last step.
     void sortEntries(std::size_t sorted);
     void gatherTouchingPairs();
+    void sortTouchingPairs();
     void indexTouchedPairs();
     TriggerEvent event(TriggerPhase phase, PairKey key) const;
 
     std::vector<Slot> slots_;
     /// The world-space shapes, by slot index: what the exact tests read.
     std::vector<Volume> volumes_;
+    std::vector<Bounds> bounds_;
     /// The enabled colliders' bounds, sorted by their low end along `axis_`.
     std::vector<Entry> entries_;
     int axis_ = 0;
@@ -183,6 +189,7 @@ private:
     std::vector<PairKey> touched_;
     std::vector<PairKey> touching_;
     std::vector<PairKey> scratch_;
+    std::vector<std::uint32_t> pairCounts_;
     /// Which of `touched_` had their Exit drained already.
     std::vector<bool> drained_;
     bool anyDrained_ = false;

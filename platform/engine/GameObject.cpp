@@ -192,6 +192,7 @@ void GameObject::invalidateWorld() {
         return; // and so is every descendant's
     }
     worldStale_ = true;
+    ++worldVersion_;
     // Children that were not read since the last invalidation are out of date already: a car
     // whose parts nobody reads costs no walk of them.
     if (!childFresh_) {

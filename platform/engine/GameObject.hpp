@@ -4,6 +4,7 @@
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Ref.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,10 @@ public:
     void lookAt(Vector3 target);
     /// Local to world, for a point.
     Vector3 transformPoint(Vector3 local) const;
+    /// Differs from the value read with the world pose whenever that pose may have changed
+    /// since (a local value here or above was set), so a reader who keeps both knows without
+    /// comparing poses.
+    std::uint32_t worldVersion() const { return worldVersion_; }
 
     /// The first component of kind T (or derived from it), or null. Valid during this call.
     template <class T> T* getComponent() const {
@@ -155,6 +160,7 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     mutable WorldTransform world_;
+    std::uint32_t worldVersion_ = 0;
     int layer_ = 0;
     int tagSlot_ = -1; // place in the engine's tag index while live
     bool activeSelf_ = true;

@@ -13,10 +13,13 @@ void PhysicsWorld::enable(Collider& c) {
     }
     const GameObject& o = c.gameObject();
     c.applied_ = c.current();
+    const std::uint32_t version = o.worldVersion();
     c.id_ = world_.add(c.collisionShape(), o.position(), o.rotation(), o.lossyScale(), c.isTrigger,
                        &c, o.layer());
-    c.listed_ = colliders_.size();
-    colliders_.push_back(&c);
+    if (synced_.size() <= c.id_.index) {
+        synced_.resize(c.id_.index + 1);
+    }
+    synced_[c.id_.index] = {&c, &o, version};
 }
 
 void PhysicsWorld::disable(Collider& c) {
@@ -24,10 +27,8 @@ void PhysicsWorld::disable(Collider& c) {
         return;
     }
     world_.remove(c.id_);
+    synced_[c.id_.index] = {};
     c.id_ = {};
-    colliders_[c.listed_] = colliders_.back();
-    colliders_[c.listed_]->listed_ = c.listed_;
-    colliders_.pop_back();
     // Its exits go out now, while both objects still exist.
     world_.drainRemovalExits(events_);
     dispatch(false);
@@ -35,22 +36,31 @@ void PhysicsWorld::disable(Collider& c) {
 
 void PhysicsWorld::clear() {
     world_.clear();
-    for (Collider* c : colliders_) {
-        c->id_ = {};
+    for (const Synced& s : synced_) {
+        if (s.collider != nullptr) {
+            s.collider->id_ = {};
+        }
     }
-    colliders_.clear();
+    synced_.clear();
 }
 
 void PhysicsWorld::step() {
-    for (Collider* c : colliders_) {
-        if (const auto now = c->current(); !(now == c->applied_)) {
-            world_.setShape(c->id_, c->collisionShape());
-            world_.setTrigger(c->id_, c->isTrigger);
-            world_.setLayer(c->id_, now.layer);
-            c->applied_ = now;
+    for (Synced& s : synced_) {
+        if (s.collider == nullptr) {
+            continue;
         }
-        const GameObject& o = c->gameObject();
-        world_.setTransform(c->id_, o.position(), o.rotation(), o.lossyScale());
+        Collider& c = *s.collider;
+        if (const auto now = c.current(); !(now == c.applied_)) {
+            world_.setShape(c.id_, c.collisionShape());
+            world_.setTrigger(c.id_, c.isTrigger);
+            world_.setLayer(c.id_, now.layer);
+            c.applied_ = now;
+        }
+        if (const std::uint32_t version = s.object->worldVersion(); version != s.version) {
+            s.version = version;
+            world_.setTransform(c.id_, s.object->position(), s.object->rotation(),
+                                s.object->lossyScale());
+        }
     }
     world_.step(events_);
     dispatch(true);
@@ -71,8 +81,9 @@ void PhysicsWorld::dispatch(bool fromStep) {
         if (trigger == nullptr || other == nullptr) {
             continue;
         }
-        // A collider that a hook disabled during this dispatch has had its exits already.
-        if (fromStep && (!world_.contains(trigger->id_) || !world_.contains(other->id_))) {
+        // A collider that a hook disabled during this dispatch has had its exits already (and
+        // one enabled again since has a new id: it enters anew at the next step).
+        if (fromStep && (trigger->id_ != e.trigger || other->id_ != e.other)) {
             continue;
         }
         // Components added by a hook hear from the next event on; none leaves before the

@@ -2,14 +2,17 @@
 
 #include "platform/engine/CollisionWorld.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class Collider;
+class GameObject;
 
 /// The engine's physics: the enabled colliders in a collision world. At each fixed step the
-/// colliders take their objects' poses, the world detects overlaps, and the trigger events of
+/// colliders whose objects moved take their new poses (a collider whose object stayed put costs
+/// a compare of versions), the world detects overlaps, and the trigger events of
 /// the step are dispatched after the pass, so game code never runs inside the detection. A collider
 /// that is disabled (its object deactivated) or destroyed gets, at once, one exit from each
 /// volume it was in, and reports nothing more.
@@ -29,13 +32,20 @@ public:
     void clear();
 
     CollisionWorld& collisionWorld() { return world_; }
-    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t colliderCount() const { return world_.size(); }
 
 private:
+    /// An enabled collider, with the version of its object's world pose the world has.
+    struct Synced {
+        Collider* collider = nullptr; ///< null for a slot of the world that is free
+        const GameObject* object = nullptr;
+        std::uint32_t version = 0;
+    };
+
     void dispatch(bool fromStep);
 
     CollisionWorld world_;
-    std::vector<Collider*> colliders_;               // enabled ones
+    std::vector<Synced> synced_;                     // by the colliders' slots in the world
     std::vector<TriggerEvent> events_;               // gathered, not yet dispatched
     std::vector<std::vector<TriggerEvent>> buffers_; // one for each depth of dispatch
     std::size_t depth_ = 0;

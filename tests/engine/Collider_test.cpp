@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "support/Physics.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using engine::Collider;
@@ -119,4 +120,60 @@ TEST(Collider, ParentMovesTheChildCollider) {
     carRoot.setPosition({0, 0, 0});
     f.physicsStep();
     EXPECT_EQ(f.journal, (std::vector<std::string>{"enter:body@0/Untagged"}));
+}
+
+TEST(Collider, EveryWayOfMovingItsObjectReachesTheCollider) {
+    // Each brings the collider of `leaf` (below `mid`, below `root`, 20 away) into the volume.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& root, GameObject& mid, GameObject& leaf)> move;
+    };
+    const std::vector<Case> cases{
+        {"the object itself",
+         [](GameObject&, GameObject&, GameObject& leaf) {
+             leaf.setPosition({0, 0, 0});
+         }},
+        {"its grandparent",
+         [](GameObject& root, GameObject&, GameObject&) {
+             root.setPosition({-20, 0, 0});
+         }},
+        {"its parent turned",
+         [](GameObject&, GameObject& mid, GameObject&) {
+             // A quarter turn about y, and a move that brings the turned leaf back to 0.
+             const engine::Quaternion turn = engine::Quaternion::euler(0, 90, 0);
+             mid.setLocalRotation(turn);
+             mid.setLocalPosition(engine::Vector3{} - turn * engine::Vector3{20, 0, 0});
+         }},
+        {"its grandparent moved, read, moved again",
+         [](GameObject& root, GameObject&, GameObject&) {
+             root.setPosition({-10, 0, 0});
+             (void)root.position(); // no child read: the second move walks no child
+             root.setPosition({-20, 0, 0});
+         }},
+        {"read, then its parent moved",
+         [](GameObject&, GameObject& mid, GameObject& leaf) {
+             mid.setLocalPosition({-1, 0, 0});
+             (void)leaf.position();
+             mid.setLocalPosition({-20, 0, 0});
+         }},
+        {"moved under another parent",
+         [](GameObject& root, GameObject&, GameObject& leaf) {
+             GameObject& other = root.engine().createObject("other");
+             other.setPosition({-20, 0, 0});
+             leaf.setParent(&other, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.volume->addComponent<TriggerProbe>(f.journal);
+        GameObject& root = f.e.createObject("root");
+        GameObject& mid = root.createChild("mid");
+        GameObject& leaf = mid.createChild("leaf");
+        leaf.setLocalPosition({20, 0, 0});
+        leaf.addComponent<Collider>();
+        f.physicsStep();
+        c.move(root, mid, leaf);
+        f.physicsStep();
+        EXPECT_EQ(f.journal, (std::vector<std::string>{"enter:leaf@0/Untagged"})) << c.name;
+    }
 }

@@ -1,9 +1,12 @@
 #include "platform/engine/CollisionWorld.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -383,6 +386,78 @@ TEST_F(CollisionWorldTest, StaleIdsNameNothingAndChangeNothing) {
     EXPECT_EQ(world.userData(reused), &tag);
     EXPECT_THAT(step(), ElementsAre("enter zone reused"));
     EXPECT_TRUE(world.contains(z));
+}
+
+/// Spheres in a crowd: a third of them triggers, one trigger large enough to hold dozens, all
+/// of them moving at random, a few switched off and on, and the crowd spread along each axis in
+/// turn, so that the sweep changes axis and repairs or redoes its order. Every step's events
+/// must be those that testing every pair of spheres gives, in the documented order.
+TEST_F(CollisionWorldTest, CrowdReportsWhatTestingEveryPairReports) {
+    struct Ball {
+        ColliderId id;
+        Vector3 at;
+        float radius;
+        bool trigger;
+        bool enabled = true;
+    };
+    std::mt19937 random(18);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<Ball> balls;
+    for (int i = 0; i < 120; ++i) {
+        const bool trigger = i % 3 == 0;
+        const float radius = i == 0 ? 6.0f : 0.3f + unit(random);
+        std::string name = "b";
+        name.append(std::to_string(i));
+        balls.push_back({add(name, SphereShape{{}, radius}, {}, trigger), {}, radius, trigger});
+    }
+    // (trigger, other) by their places in `balls`, which are their slots.
+    std::set<std::pair<std::size_t, std::size_t>> touched;
+    for (int round = 0; round < 60; ++round) {
+        const int along = round / 20; // the axis the crowd is spread along
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            Ball& b = balls[i];
+            b.at = {unit(random) * 8, unit(random) * 8, unit(random) * 8};
+            (along == 0 ? b.at.x : along == 1 ? b.at.y : b.at.z) = 10 + 60 * unit(random);
+            move(b.id, b.at);
+            if (i % 17 == 5 && round % 4 == 1) {
+                b.enabled = !b.enabled;
+                ASSERT_TRUE(world.setEnabled(b.id, b.enabled));
+            }
+        }
+        std::set<std::pair<std::size_t, std::size_t>> touching;
+        for (std::size_t t = 0; t < balls.size(); ++t) {
+            for (std::size_t o = 0; o < balls.size(); ++o) {
+                const Ball& a = balls[t];
+                const Ball& b = balls[o];
+                const Vector3 d = a.at - b.at;
+                const float reach = a.radius + b.radius;
+                if (t != o && a.trigger && a.enabled && b.enabled && dot(d, d) < reach * reach) {
+                    touching.insert({t, o});
+                }
+            }
+        }
+        std::vector<std::string> expected;
+        const auto report = [&](const char* phase, const auto& pairs, const auto& keep) {
+            for (const auto& [t, o] : pairs) {
+                if (keep(std::pair{t, o})) {
+                    // Appended, not joined with +, which GCC 12 warns about wrongly.
+                    std::string& line = expected.emplace_back(phase);
+                    line.append(" b").append(std::to_string(t));
+                    line.append(" b").append(std::to_string(o));
+                }
+            }
+        };
+        // Those of a sphere switched off come first.
+        const auto left = [&](const auto& p) {
+            return !balls[p.first].enabled || !balls[p.second].enabled;
+        };
+        report("exit", touched, left);
+        report("exit", touched, [&](const auto& p) { return !left(p) && !touching.contains(p); });
+        report("enter", touching, [&](const auto& p) { return !touched.contains(p); });
+        report("stay", touching, [&](const auto& p) { return touched.contains(p); });
+        ASSERT_EQ(step(), expected) << "round " << round;
+        touched = std::move(touching);
+    }
 }
 
 } // namespace
