@@ -53,18 +53,6 @@ constexpr std::uint64_t pairKey(std::uint32_t trigger, std::uint32_t other) {
 
 } // namespace
 
-void LayerPairs::set(int a, int b, bool meet) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) {
-        return;
-    }
-    const auto update = [meet](LayerMask& row, int layer) {
-        const std::uint32_t bit = 1u << layer;
-        row.bits = meet ? row.bits | bit : row.bits & ~bit;
-    };
-    update(rows_[index(a)], b);
-    update(rows_[index(b)], a);
-}
-
 /// A collider's shape in world space, as the exact tests read it.
 struct CollisionWorld::Volume {
     Vector3 centre;
@@ -89,6 +77,7 @@ struct CollisionWorld::Slot {
     bool leaving = false;
     /// Has an entry in the sweep, or is about to get one.
     bool swept = false;
+    LayerMask contactLayers;
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
@@ -101,6 +90,7 @@ struct CollisionWorld::Bounds {
     Vector3 lo;
     Vector3 hi;
     std::uint32_t bits = 0;
+    std::uint32_t contactLayers = 0;
 };
 
 /// A collider's bounding box in the sweep.
@@ -193,7 +183,8 @@ CollisionWorld::CollisionWorld() = default;
 CollisionWorld::~CollisionWorld() = default;
 
 ColliderId CollisionWorld::add(const ColliderShape& shape, Vector3 position, Quaternion rotation,
-                               Vector3 scale, bool isTrigger, void* userData, int layer) {
+                               Vector3 scale, bool isTrigger, void* userData, int layer,
+                               LayerMask contactLayers) {
     std::uint32_t index = 0;
     if (freeSlots_.empty()) {
         index = static_cast<std::uint32_t>(slots_.size());
@@ -215,8 +206,10 @@ ColliderId CollisionWorld::add(const ColliderShape& shape, Vector3 position, Qua
     slot.live = true;
     slot.enabled = true;
     slot.trigger = isTrigger;
+    slot.contactLayers = contactLayers;
     place(index);
     updateBits(index);
+    countContacts(slot, true);
     join(index);
     ++live_;
     return {index, slot.generation};
@@ -235,6 +228,7 @@ bool CollisionWorld::remove(ColliderId id) {
     if (slot == nullptr) {
         return false;
     }
+    countContacts(*slot, false);
     slot->live = false;
     slot->enabled = false;
     updateBits(id.index);
@@ -263,6 +257,8 @@ void CollisionWorld::clear() {
     anyDrained_ = false;
     firstPair_.clear();
     pairsOf_.clear();
+    contactUses_.clear();
+    meetingStale_ = true;
     live_ = 0;
 }
 
@@ -303,40 +299,42 @@ bool CollisionWorld::setShape(ColliderId id, const ColliderShape& shape) {
 }
 
 bool CollisionWorld::setTrigger(ColliderId id, bool isTrigger) {
-    Slot* slot = find(id);
-    if (slot == nullptr) {
-        return false;
-    }
-    slot->trigger = isTrigger;
-    updateBits(id.index);
-    return true;
+    return changeBits(id, [&](Slot& slot) { slot.trigger = isTrigger; });
 }
 
 bool CollisionWorld::setLayer(ColliderId id, int layer) {
-    Slot* slot = find(id);
-    if (slot == nullptr) {
-        return false;
-    }
-    slot->layer = static_cast<std::uint8_t>(static_cast<std::uint32_t>(layer) & kLayerBits);
-    updateBits(id.index);
-    return true;
+    return changeBits(id, [&](Slot& slot) {
+        slot.layer = static_cast<std::uint8_t>(static_cast<std::uint32_t>(layer) & kLayerBits);
+    });
+}
+
+bool CollisionWorld::setContactLayers(ColliderId id, LayerMask layers) {
+    return changeBits(id, [&](Slot& slot) { slot.contactLayers = layers; });
 }
 
 bool CollisionWorld::setEnabled(ColliderId id, bool enabled) {
+    return changeBits(id, [&](Slot& slot) {
+        if (slot.enabled == enabled) {
+            return;
+        }
+        slot.enabled = enabled;
+        if (enabled) {
+            join(id.index);
+        } else {
+            markLeaving(id.index);
+        }
+    });
+}
+
+template <class Change> bool CollisionWorld::changeBits(ColliderId id, Change change) {
     Slot* slot = find(id);
     if (slot == nullptr) {
         return false;
     }
-    if (slot->enabled == enabled) {
-        return true;
-    }
-    slot->enabled = enabled;
+    countContacts(*slot, false);
+    change(*slot);
+    countContacts(*slot, true);
     updateBits(id.index);
-    if (enabled) {
-        join(id.index);
-    } else {
-        markLeaving(id.index);
-    }
     return true;
 }
 
@@ -347,10 +345,6 @@ bool CollisionWorld::setUserData(ColliderId id, void* userData) {
     }
     slot->userData = userData;
     return true;
-}
-
-void CollisionWorld::setLayerPairs(const LayerPairs& pairs) {
-    layerPairs_ = pairs;
 }
 
 void* CollisionWorld::userData(ColliderId id) const {
@@ -478,8 +472,40 @@ void CollisionWorld::updateBounds(std::uint32_t index) {
 
 void CollisionWorld::updateBits(std::uint32_t index) {
     const Slot& slot = slots_[index];
-    bounds_[index].bits =
-        slot.layer | (slot.trigger ? kTriggerBit : 0) | (slot.enabled ? kEnabledBit : 0);
+    Bounds& bounds = bounds_[index];
+    bounds.bits = slot.layer | (slot.trigger ? kTriggerBit : 0) | (slot.enabled ? kEnabledBit : 0);
+    bounds.contactLayers = slot.contactLayers.bits;
+}
+
+void CollisionWorld::countContacts(const Slot& slot, bool in) {
+    if (!slot.enabled || !slot.trigger) {
+        return;
+    }
+    const std::uint64_t key = (std::uint64_t{slot.layer} << 32) | slot.contactLayers.bits;
+    if (in) {
+        meetingStale_ = contactUses_[key]++ == 0 || meetingStale_;
+    } else if (const auto it = contactUses_.find(key); --it->second == 0) {
+        contactUses_.erase(it);
+        meetingStale_ = true;
+    }
+}
+
+void CollisionWorld::updateMeeting() {
+    if (!meetingStale_) {
+        return;
+    }
+    meeting_.fill(0);
+    for (const auto& [key, uses] : contactUses_) {
+        const auto layer = static_cast<std::uint32_t>(key >> 32);
+        const auto contacts = static_cast<std::uint32_t>(key);
+        meeting_[layer] |= contacts;
+        for (std::uint32_t other = 0; other < 32; ++other) {
+            if ((contacts >> other & 1u) != 0) {
+                meeting_[other] |= 1u << layer;
+            }
+        }
+    }
+    meetingStale_ = false;
 }
 
 void CollisionWorld::join(std::uint32_t index) {
@@ -604,6 +630,7 @@ void CollisionWorld::sortEntries(std::size_t sorted) {
 }
 
 void CollisionWorld::gatherTouchingPairs() {
+    updateMeeting();
     sortEntries(refreshEntries());
 
     touching_.clear();
@@ -613,17 +640,24 @@ void CollisionWorld::gatherTouchingPairs() {
         const Entry& a = entries[i];
         for (std::size_t j = i + 1; j < count && entries[j].lo < a.hi; ++j) {
             const Entry& b = entries[j];
+            const std::uint32_t layerA = a.bits & kLayerBits;
+            const std::uint32_t layerB = b.bits & kLayerBits;
             if (b.lo1 >= a.hi1 || a.lo1 >= b.hi1 || b.lo2 >= a.hi2 || a.lo2 >= b.hi2 ||
-                ((a.bits | b.bits) & kTriggerBit) == 0 ||
-                !layerPairs_.meet(static_cast<int>(a.bits & kLayerBits),
-                                  static_cast<int>(b.bits & kLayerBits)) ||
-                !overlap(volumes_[a.slot], volumes_[b.slot])) {
+                ((a.bits | b.bits) & kTriggerBit) == 0 || (meeting_[layerA] >> layerB & 1u) == 0) {
                 continue;
             }
-            if ((a.bits & kTriggerBit) != 0) {
+            // The layers meet, but maybe for other triggers than these two.
+            const bool aReports =
+                (a.bits & kTriggerBit) != 0 && (bounds_[a.slot].contactLayers >> layerB & 1u) != 0;
+            const bool bReports =
+                (b.bits & kTriggerBit) != 0 && (bounds_[b.slot].contactLayers >> layerA & 1u) != 0;
+            if ((!aReports && !bReports) || !overlap(volumes_[a.slot], volumes_[b.slot])) {
+                continue;
+            }
+            if (aReports) {
                 touching_.push_back(pairKey(a.slot, b.slot));
             }
-            if ((b.bits & kTriggerBit) != 0) {
+            if (bReports) {
                 touching_.push_back(pairKey(b.slot, a.slot));
             }
         }

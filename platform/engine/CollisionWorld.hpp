@@ -6,6 +6,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -52,24 +53,13 @@ struct TriggerEvent {
     bool operator==(const TriggerEvent&) const = default;
 };
 
-/// Which layers meet: colliders on layers a and b are tested against each other only when the
-/// pair meets. Symmetric; every pair of layers meets until told otherwise.
-class LayerPairs {
-public:
-    LayerPairs() { rows_.fill(LayerMask{~0u}); }
-    /// Layers outside 0..31 are ignored.
-    void set(int a, int b, bool meet);
-    bool meet(int a, int b) const { return rows_[index(a)].contains(b); }
-
-private:
-    static std::size_t index(int layer) { return static_cast<std::size_t>(layer) & 31u; }
-    std::array<LayerMask, 32> rows_;
-};
-
 /// Trigger volumes. Colliders are boxes and spheres with a pose, each on a layer; a trigger reports
-/// which colliders overlap its exact shape (a contact of negative distance, not an overlap of
-/// bounding boxes). Pairs of two non-trigger colliders are never tested, nor pairs of layers that
-/// do not meet (see `setLayerPairs`). There is no dynamics: colliders are where their owner puts
+/// which colliders on its contact layers overlap its exact shape (a contact of negative distance,
+/// not an overlap of bounding boxes). Pairs of two non-trigger colliders are never tested, nor
+/// pairs of two layers that no enabled trigger's contact layers name together (a trigger on one
+/// of them whose contact layers hold the other): the table of the layers that meet is worked out
+/// again at the step after a trigger's layer or contact layers change, or a trigger comes or
+/// goes, and costs nothing otherwise. There is no dynamics: colliders are where their owner puts
 /// them.
 ///
 /// A step costs in proportion to the number of enabled colliders and of the pairs whose bounds
@@ -80,8 +70,8 @@ private:
 /// Events are only gathered by `step` and `drainRemovalExits`, so the owner may change the world
 /// freely while dispatching them.
 ///
-/// For every pair of a trigger T and another collider C (C may be a trigger too; two triggers
-/// report to each other both ways):
+/// For every pair of a trigger T and another collider C on one of T's contact layers (C may be a
+/// trigger too; two triggers report to each other both ways, each as its contact layers say):
 ///  - Enter in the first step in which they overlap,
 ///  - Stay in every later step in which they still overlap (not in the step of the Enter),
 ///  - Exit in the first step in which they no longer overlap, or when one of them leaves (below).
@@ -101,9 +91,11 @@ public:
 
     /// Adds an enabled collider. Its shape is scaled by `scale` (a sphere by the largest scale
     /// component, in absolute value), then rotated (a unit quaternion) and moved, centre offset
-    /// included. `userData` is the owner's value, kept as is.
+    /// included. `userData` is the owner's value, kept as is. A trigger reports the colliders
+    /// on `contactLayers` only.
     ColliderId add(const ColliderShape& shape, Vector3 position, Quaternion rotation, Vector3 scale,
-                   bool isTrigger, void* userData = nullptr, int layer = 0);
+                   bool isTrigger, void* userData = nullptr, int layer = 0,
+                   LayerMask contactLayers = LayerMask::every());
     /// Makes room for `count` colliders in all, so that adding them reallocates nothing.
     void reserve(std::size_t count);
     /// Removes the collider; its exits follow (see the class). False when `id` is stale.
@@ -123,14 +115,13 @@ public:
     bool setTrigger(ColliderId id, bool isTrigger);
     /// Layer 0..31 (others count as their low five bits).
     bool setLayer(ColliderId id, int layer);
+    /// The layers whose colliders a trigger reports; a pair that stops counting reports its Exit
+    /// in the next step.
+    bool setContactLayers(ColliderId id, LayerMask layers);
     /// Disabling takes the collider out of the world (it leaves, see the class) but keeps its id,
     /// shape, pose and user data.
     bool setEnabled(ColliderId id, bool enabled);
     bool setUserData(ColliderId id, void* userData);
-
-    /// Which layers are tested against each other, from the next step on. A pair that stops
-    /// meeting reports its Exit in the next step.
-    void setLayerPairs(const LayerPairs& pairs);
 
     /// The owner's value; null when `id` is stale.
     void* userData(ColliderId id) const;
@@ -161,6 +152,13 @@ private:
     void updateBits(std::uint32_t index);
     void join(std::uint32_t index);
     void markLeaving(std::uint32_t index);
+    /// Counts an enabled trigger's layer and contact layers in or out of those that make the
+    /// layers meet; nothing for another collider.
+    void countContacts(const Slot& slot, bool in);
+    /// Applies `change` to the collider's slot (false when `id` is stale), keeping its bits and
+    /// the contact layers' count in step.
+    template <class Change> bool changeBits(ColliderId id, Change change);
+    void updateMeeting();
     /// Brings the entries up to date, newcomers at the end; returns how many are not new.
     std::size_t refreshEntries();
     void fillEntry(Entry& entry) const;
@@ -180,7 +178,11 @@ private:
     int axis_ = 0;
     /// Slots enabled since the last step that have no entry yet.
     std::vector<std::uint32_t> joining_;
-    LayerPairs layerPairs_;
+    /// Bit b of `meeting_[a]`: colliders on layers a and b are tested against each other.
+    std::array<std::uint32_t, 32> meeting_{};
+    /// How many enabled triggers have each layer (high half) and contact layers (low half).
+    std::map<std::uint64_t, std::uint32_t> contactUses_;
+    bool meetingStale_ = false;
 
     std::vector<std::uint32_t> freeSlots_;
     /// Slots that left since the last step; removed ones are reused only once their exits are out.

@@ -8,6 +8,9 @@ namespace engine {
 struct LayerMask {
     std::uint32_t bits = 0;
 
+    /// Every layer.
+    static constexpr LayerMask every() { return {~0u}; }
+
     /// True when `layer` is in the set; false for a layer outside 0..31.
     constexpr bool contains(int layer) const {
         return layer >= 0 && layer < 32 && ((bits >> layer) & 1u) != 0;

@@ -15,7 +15,7 @@ void PhysicsWorld::enable(Collider& c) {
     c.applied_ = c.current();
     const std::uint32_t version = o.worldVersion();
     c.id_ = world_.add(c.collisionShape(), o.position(), o.rotation(), o.lossyScale(), c.isTrigger,
-                       &c, o.layer());
+                       &c, o.layer(), c.contactLayers);
     if (synced_.size() <= c.id_.index) {
         synced_.resize(c.id_.index + 1);
     }
@@ -54,6 +54,7 @@ void PhysicsWorld::step() {
             world_.setShape(c.id_, c.collisionShape());
             world_.setTrigger(c.id_, c.isTrigger);
             world_.setLayer(c.id_, now.layer);
+            world_.setContactLayers(c.id_, now.contactLayers);
             c.applied_ = now;
         }
         if (const std::uint32_t version = s.object->worldVersion(); version != s.version) {

@@ -177,3 +177,18 @@ TEST(Collider, EveryWayOfMovingItsObjectReachesTheCollider) {
         EXPECT_EQ(f.journal, (std::vector<std::string>{"enter:leaf@0/Untagged"})) << c.name;
     }
 }
+
+TEST(Collider, ContactLayersChooseWhichCollidersTheVolumeReports) {
+    Fixture f;
+    f.volume->addComponent<TriggerProbe>(f.journal);
+    auto& volume = *f.volume->getComponent<Collider>();
+    volume.contactLayers = engine::LayerMask{1u << 8};
+    f.car("a", {1, 0, 0}, 8);
+    f.car("b", {-1, 0, 0}, 3);
+    f.physicsStep();
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"enter:a@8/Untagged"}));
+    f.journal.clear();
+    volume.contactLayers = engine::LayerMask{1u << 3};
+    f.physicsStep();
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"exit:a@8/Untagged", "enter:b@3/Untagged"}));
+}

@@ -390,8 +390,10 @@ TEST_F(CollisionWorldTest, StaleIdsNameNothingAndChangeNothing) {
 
 /// Spheres in a crowd: a third of them triggers, one trigger large enough to hold dozens, all
 /// of them moving at random, a few switched off and on, and the crowd spread along each axis in
-/// turn, so that the sweep changes axis and repairs or redoes its order. Every step's events
-/// must be those that testing every pair of spheres gives, in the documented order.
+/// turn, so that the sweep changes axis and repairs or redoes its order. They sit on four
+/// layers; in some rounds some triggers report every layer, in others only some, and some
+/// colliders change layer. Every step's events must be those that testing every pair of
+/// spheres gives, in the documented order.
 TEST_F(CollisionWorldTest, CrowdReportsWhatTestingEveryPairReports) {
     struct Ball {
         ColliderId id;
@@ -399,6 +401,8 @@ TEST_F(CollisionWorldTest, CrowdReportsWhatTestingEveryPairReports) {
         float radius;
         bool trigger;
         bool enabled = true;
+        int layer = 0;
+        engine::LayerMask contacts = engine::LayerMask::every();
     };
     std::mt19937 random(18);
     std::uniform_real_distribution<float> unit(0, 1);
@@ -423,6 +427,17 @@ TEST_F(CollisionWorldTest, CrowdReportsWhatTestingEveryPairReports) {
                 b.enabled = !b.enabled;
                 ASSERT_TRUE(world.setEnabled(b.id, b.enabled));
             }
+            if (round % 10 == 3 && i % 5 == static_cast<std::size_t>(round % 5)) {
+                b.layer = static_cast<int>(random() % 4);
+                ASSERT_TRUE(world.setLayer(b.id, b.layer));
+            }
+            if (round % 10 == 6 && i % 3 == 0) {
+                // From round 30 on, most triggers name a layer or two of the four.
+                b.contacts = round < 30 || i % 4 == 0
+                                 ? engine::LayerMask::every()
+                                 : engine::LayerMask{1u << random() % 4 | 1u << random() % 4};
+                ASSERT_TRUE(world.setContactLayers(b.id, b.contacts));
+            }
         }
         std::set<std::pair<std::size_t, std::size_t>> touching;
         for (std::size_t t = 0; t < balls.size(); ++t) {
@@ -431,7 +446,8 @@ TEST_F(CollisionWorldTest, CrowdReportsWhatTestingEveryPairReports) {
                 const Ball& b = balls[o];
                 const Vector3 d = a.at - b.at;
                 const float reach = a.radius + b.radius;
-                if (t != o && a.trigger && a.enabled && b.enabled && dot(d, d) < reach * reach) {
+                if (t != o && a.trigger && a.enabled && b.enabled && a.contacts.contains(b.layer) &&
+                    dot(d, d) < reach * reach) {
                     touching.insert({t, o});
                 }
             }
@@ -453,11 +469,42 @@ TEST_F(CollisionWorldTest, CrowdReportsWhatTestingEveryPairReports) {
         };
         report("exit", touched, left);
         report("exit", touched, [&](const auto& p) { return !left(p) && !touching.contains(p); });
+        if (round == 59) {
+            EXPECT_GT(expected.size(), 20u) << "the masks leave some pairs";
+        }
         report("enter", touching, [&](const auto& p) { return !touched.contains(p); });
         report("stay", touching, [&](const auto& p) { return touched.contains(p); });
         ASSERT_EQ(step(), expected) << "round " << round;
         touched = std::move(touching);
     }
+}
+
+TEST_F(CollisionWorldTest, ContactLayersKeepOnlyThePairsTheyName) {
+    const ColliderId picky = world.add(BoxShape{{}, {2, 2, 2}}, {}, {}, {1, 1, 1}, true, nullptr, 1,
+                                       engine::LayerMask{1u << 2});
+    names[picky] = "picky";
+    const ColliderId two = car("two", {0.4f, 0, 0});
+    const ColliderId three = car("three", {-0.5f, 0, 0});
+    ASSERT_TRUE(world.setLayer(two, 2));
+    ASSERT_TRUE(world.setLayer(three, 3));
+    EXPECT_THAT(step(), ElementsAre("enter picky two"));
+
+    // A trigger that reports every layer makes its layer meet every layer; the picky one still
+    // reports only what it names.
+    const ColliderId any = zone("any", {0, 0.5f, 0});
+    ASSERT_TRUE(world.setLayer(any, 1));
+    EXPECT_THAT(step(), ElementsAre("enter any picky", "enter any two", "enter any three",
+                                    "stay picky two"));
+    ASSERT_TRUE(world.remove(any));
+    EXPECT_THAT(step(),
+                ElementsAre("exit any picky", "exit any two", "exit any three", "stay picky two"));
+
+    ASSERT_TRUE(world.setContactLayers(picky, engine::LayerMask{1u << 3}));
+    EXPECT_THAT(step(), ElementsAre("exit picky two", "enter picky three"));
+    ASSERT_TRUE(world.setLayer(three, 0));
+    EXPECT_THAT(step(), ElementsAre("exit picky three"));
+    ASSERT_TRUE(world.setTrigger(three, true)); // on layer 0, reporting every layer
+    EXPECT_THAT(step(), ElementsAre("enter three picky", "enter three two"));
 }
 
 } // namespace
