@@ -16,21 +16,6 @@ struct GameSession::Content {
     std::shared_ptr<const scenedata::Content> data;
 };
 
-namespace {
-
-std::vector<std::string> texts(const std::vector<scenedata::Diagnostic>& faults,
-                               const std::string& prefix = "") {
-    std::vector<std::string> out;
-    out.reserve(faults.size());
-    for (auto f : faults) {
-        f.message = prefix + f.message;
-        out.push_back(f.text());
-    }
-    return out;
-}
-
-} // namespace
-
 GameSession::GameSession(SessionOptions options, std::unique_ptr<Content> content)
     : options_(std::move(options)), content_(std::move(content)) {}
 
@@ -40,20 +25,20 @@ GameSession::CheckReport GameSession::check(const std::filesystem::path& content
     scenedata::Registry registry;
     registerAllComponents(registry);
     const auto loaded = scenedata::loadContent(contentDir, registry);
-    CheckReport report{texts(loaded.faults), texts(loaded.warnings, "warning: ")};
+    CheckReport report{loaded.faults, loaded.warnings};
     if (loaded.content) {
-        report.faults = texts(game::checkWiring(*loaded.content));
+        report.faults = game::checkWiring(*loaded.content);
     }
     return report;
 }
 
 std::unique_ptr<GameSession> GameSession::start(SessionOptions options,
-                                                std::vector<std::string>& errors) {
+                                                std::vector<scenedata::Diagnostic>& faults) {
     auto content = std::make_unique<Content>();
     registerAllComponents(content->registry);
     auto loaded = scenedata::loadContent(options.contentDir, content->registry);
     if (!loaded.content) {
-        errors = texts(loaded.faults);
+        faults = std::move(loaded.faults);
         return nullptr;
     }
     content->data = std::move(loaded.content);

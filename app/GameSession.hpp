@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Event.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/scenedata/Diagnostic.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -37,14 +38,14 @@ public:
     ~GameSession();
 
     /// Reads the content and starts the game; null, with every fault of the content in
-    /// `errors` ("file:line:column: message"), when the content is refused.
+    /// `faults`, when the content is refused.
     static std::unique_ptr<GameSession> start(SessionOptions options,
-                                              std::vector<std::string>& errors);
-    /// What `check` found: the faults ("file:line:column: message"), which refuse the
-    /// content, and the warnings ("file: warning: message"), which do not.
+                                              std::vector<scenedata::Diagnostic>& faults);
+    /// What `check` found: the faults, which refuse the content, and the warnings, which do
+    /// not.
     struct CheckReport {
-        std::vector<std::string> faults;
-        std::vector<std::string> warnings;
+        std::vector<scenedata::Diagnostic> faults;
+        std::vector<scenedata::Diagnostic> warnings;
     };
     /// Only checks the content: every fault of its files and, when they have none, whether
     /// its scenes agree with each other (the garage's carousel and the levels' car spawners,

@@ -25,9 +25,25 @@
 
 namespace {
 
-int reportContentErrors(const app::LogPrinter& printer, const std::vector<std::string>& errors) {
+// A fault or a warning of the content: "file:line:column: message" (line 0 for the whole
+// file), with its parts as members of the JSON line.
+void printDiagnostic(const app::LogPrinter& printer, std::string_view kind,
+                     scenedata::Diagnostic d) {
+    auto members = app::JsonObject()
+                       .add("file", d.file)
+                       .add("line", d.line)
+                       .add("column", d.column)
+                       .add("message", d.message);
+    if (kind == "warning") {
+        d.message = "warning: " + d.message;
+    }
+    printer.problem(kind, d.text(), std::move(members));
+}
+
+int reportContentErrors(const app::LogPrinter& printer,
+                        const std::vector<scenedata::Diagnostic>& errors) {
     for (const auto& e : errors) {
-        printer.problem("fault", e);
+        printDiagnostic(printer, "fault", e);
     }
     printer.problem("refused",
                     "carcrash: the content was refused (" + std::to_string(errors.size()) +
@@ -350,7 +366,7 @@ int main(int argc, char** argv) {
             checkCmd->count("dir") == 0 ? options.contentDir : std::filesystem::path(checkDir);
         const auto report = app::GameSession::check(dir);
         for (const auto& w : report.warnings) {
-            printer.problem("warning", w);
+            printDiagnostic(printer, "warning", w);
         }
         if (!report.faults.empty()) {
             return reportContentErrors(printer, report.faults);
@@ -421,7 +437,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::vector<std::string> errors;
+    std::vector<scenedata::Diagnostic> errors;
     auto session = app::GameSession::start(options, errors);
     if (!session) {
         return reportContentErrors(printer, errors);

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unpack(std::string_view(reinterpret_cast<const char*>(data), size));
     app::SessionOptions options;
     options.contentDir = folder();
-    std::vector<std::string> errors;
+    std::vector<scenedata::Diagnostic> errors;
     if (auto session = app::GameSession::start(options, errors)) {
         session->engine().run(10);
     }

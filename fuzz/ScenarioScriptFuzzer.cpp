@@ -49,7 +49,7 @@ struct Game {
     Game() {
         app::SessionOptions options;
         options.contentDir = CARCRASH_CONTENT_DIR;
-        std::vector<std::string> errors;
+        std::vector<scenedata::Diagnostic> errors;
         session = app::GameSession::start(options, errors);
         if (!session) {
             std::abort();

@@ -23,9 +23,9 @@ struct AppSession {
         options.settingsFile = std::move(settingsFile);
         const char* content = std::getenv("CARCRASH_CONTENT");
         options.contentDir = content != nullptr ? content : "content";
-        std::vector<std::string> errors;
+        std::vector<scenedata::Diagnostic> errors;
         session = app::GameSession::start(options, errors);
-        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_TRUE(errors.empty()) << errors.front().text();
         interpreter = std::make_unique<app::CommandInterpreter>(*session, printer);
     }
     app::CommandResult run(const std::string& line) { return interpreter->execute(line); }

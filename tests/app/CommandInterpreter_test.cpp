@@ -259,12 +259,12 @@ TEST(GameSession, RestartKeepsTheSettingsFileAndStartsFreshStatics) {
 }
 
 TEST(GameSession, RefusedContentListsItsFaults) {
-    std::vector<std::string> errors;
+    std::vector<scenedata::Diagnostic> errors;
     app::SessionOptions options;
     options.contentDir = "/nonexistent-carcrash-content";
     EXPECT_EQ(app::GameSession::start(options, errors), nullptr);
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.front().find("build.yaml"), std::string::npos) << errors.front();
+    EXPECT_NE(errors.front().text().find("build.yaml"), std::string::npos) << errors.front().text();
 }
 
 TEST(CommandInterpreter, SetIsAnAuthoringEditThatRunsOnEdit) {

@@ -164,12 +164,13 @@ TEST(CommandLine, WithJsonEveryLineIsOneObjectOnEveryPath) {
     const std::string settings = (folder.path() / "settings.txt").string();
     const fs::path broken = folder.path() / "broken";
     fs::create_directories(broken);
-    std::ofstream(broken / "build.yaml") << "scenes: []\n";
+    const std::string build = (broken / "build.yaml").string();
+    std::ofstream(build) << "scenes: []\n";
     std::ofstream(broken / "assets.yaml") << "";
     struct Case {
         std::vector<std::string> args;
         int status;
-        const char* line; ///< the start of one line of the output
+        std::string line; ///< the start of one line of the output
     };
     const Case cases[] = {
         {{"--bogus", "check", "--log-format", "json"},
@@ -203,6 +204,13 @@ TEST(CommandLine, WithJsonEveryLineIsOneObjectOnEveryPath) {
         {{"--log-format", "json", "--content", broken.string(), "check"},
          1,
          R"j({"kind":"refused","text":"carcrash: the content was refused (1 fault)","faults":1})j"},
+        // A fault's place and message are members of their own too.
+        {{"--log-format", "json", "--content", broken.string(), "check"},
+         1,
+         R"j({"kind":"fault","text":")j" + build + R"j(:1:9: the build list names no scene; )j" +
+             R"j(the first one is the garage","file":")j" + build +
+             R"j(","line":1,"column":9,"message":"the build list names no scene; the first one )j"
+             R"j(is the garage"})j"},
     };
     for (const Case& c : cases) {
         std::string command;

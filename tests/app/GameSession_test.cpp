@@ -33,10 +33,10 @@ TEST(GameSession, CheckRefusesASpawnerThatPlacesItsOwnTemplate) {
               "templates:\n  - name: Loop\n    components:\n      - " + std::string(component) +
                   "\n");
         const auto faults = app::GameSession::check(content.path()).faults;
-        ASSERT_EQ(faults.size(), 1u) << faults.at(0);
-        EXPECT_EQ(faults[0], (content.path() / "templates" / "loop.yaml").string() +
-                                 ":2:11: template 'Loop' places itself: Loop -> Loop (through " +
-                                 field + ")");
+        ASSERT_EQ(faults.size(), 1u) << faults.at(0).text();
+        EXPECT_EQ(faults[0].text(),
+                  (content.path() / "templates" / "loop.yaml").string() +
+                      ":2:11: template 'Loop' places itself: Loop -> Loop (through " + field + ")");
     }
 }
 

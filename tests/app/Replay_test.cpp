@@ -39,9 +39,9 @@ struct Side {
     std::unique_ptr<app::CommandInterpreter> interpreter;
 
     void start(const app::SessionOptions& options) {
-        std::vector<std::string> errors;
+        std::vector<scenedata::Diagnostic> errors;
         session = app::GameSession::start(options, errors);
-        ASSERT_TRUE(session) << errors.front();
+        ASSERT_TRUE(session) << errors.front().text();
         interpreter = std::make_unique<app::CommandInterpreter>(*session, printer);
     }
 };

@@ -32,7 +32,7 @@ protected:
                 }
             },
             [](const std::string& warning) { ADD_FAILURE() << warning; });
-        std::vector<std::string> errors;
+        std::vector<scenedata::Diagnostic> errors;
         session_ = app::GameSession::start(options, errors);
         EXPECT_TRUE(errors.empty());
         interpreter_ = std::make_unique<app::CommandInterpreter>(*session_, printer_);
