@@ -2,6 +2,7 @@
 // its first scene. The input is a series of files, each introduced by a line "%%% NAME" where
 // NAME is build.yaml, assets.yaml, templates/X.yaml or scenes/X.yaml (X in letters, digits and
 // '_'); anything else before or between is ignored.
+#include "ScratchFolder.hpp"
 #include "app/GameSession.hpp"
 
 #include <algorithm>
@@ -12,16 +13,13 @@
 #include <regex>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path& folder() {
-    static const fs::path dir =
-        fs::temp_directory_path() / ("carcrash-fuzz-content-" + std::to_string(::getpid()));
-    return dir;
+    return fuzzing::scratchFolder("carcrash-fuzz-content");
 }
 
 bool allowedName(std::string_view name) {

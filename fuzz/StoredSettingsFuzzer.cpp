@@ -1,5 +1,6 @@
 // Any bytes in the settings file load as a store or are kept aside as corrupt; a store that
 // loads saves and loads again without a fault.
+#include "ScratchFolder.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/StoredSettings.hpp"
 #include "support/LogCapture.hpp"
@@ -10,18 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("carcrash-fuzz-settings-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return dir;
+    return fuzzing::scratchFolder("carcrash-fuzz-settings");
 }
 
 } // namespace
