@@ -60,6 +60,7 @@ RoutineScheduler::Id RoutineScheduler::start(Routine routine, Component& owner) 
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        generations_.push_back(1);
     }
     Slot& slot = slots_[index];
     slot.handle = handle;
@@ -68,15 +69,15 @@ RoutineScheduler::Id RoutineScheduler::start(Routine routine, Component& owner) 
     handle.promise().ownerGone = &owner.destroyedMark();
     handle.promise().slot = index;
     ++live_;
-    const Id id{index, slot.generation};
+    const Id id{index, generations_[index]};
     owner.adoptRoutine(id);
     resume(handle);
     return id;
 }
 
 bool RoutineScheduler::running(Id id) const {
-    return id.slot < slots_.size() && slots_[id.slot].generation == id.generation &&
-           slots_[id.slot].handle;
+    // A slot changes generation as its routine ends, and ids start at generation 1.
+    return id.slot < generations_.size() && generations_[id.slot] == id.generation;
 }
 
 void RoutineScheduler::stop(Id id) {
@@ -114,7 +115,7 @@ void RoutineScheduler::resumeDue() {
     const double now = reachedBy(time_.time());
     while (const auto wait = timed_.popDue(now)) {
         if (const TimedWait* ahead = timed_.peekDue(kAhead)) {
-            __builtin_prefetch(&slots_[ahead->id.slot]);
+            __builtin_prefetch(&generations_[ahead->id.slot]);
             prefetchFrame(ahead->handle);
         }
         if (running(wait->id)) { // else it ended while it waited
@@ -130,7 +131,7 @@ void RoutineScheduler::waitSeconds(Routine::Handle handle, double seconds) {
         return;
     }
     const std::uint32_t slot = handle.promise().slot;
-    timed_.add(time_.time() + seconds, {handle, {slot, slots_[slot].generation}});
+    timed_.add(time_.time() + seconds, {handle, {slot, generations_[slot]}});
 }
 
 void RoutineScheduler::unqueue(Routine::Handle handle) {
@@ -159,12 +160,12 @@ void RoutineScheduler::fail(std::uint32_t index, const std::exception_ptr& failu
 
 void RoutineScheduler::finish(std::uint32_t index) {
     Slot& slot = slots_[index];
-    const Id id{index, slot.generation};
+    const Id id{index, generations_[index]};
     Component* owner = slot.owner;
     Routine::Handle handle = slot.handle;
     slot.handle = {};
     slot.owner = nullptr;
-    ++slot.generation;
+    ++generations_[index];
     freeSlots_.push_back(index);
     --live_;
     handle.destroy();

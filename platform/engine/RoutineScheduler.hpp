@@ -80,7 +80,6 @@ private:
     struct Slot {
         Routine::Handle handle;
         Component* owner = nullptr;
-        std::uint32_t generation = 1;
     };
     struct TimedWait {
         Routine::Handle handle; // valid while the slot still has the id's generation
@@ -102,6 +101,8 @@ private:
     const Time& time_;
     Log& log_;
     std::vector<Slot> slots_;
+    // Each slot's generation, apart: a timed wait coming due is checked against it alone.
+    std::vector<std::uint32_t> generations_;
     std::vector<std::uint32_t> freeSlots_;
     // Routines waiting a frame; an empty handle is one that ended while it waited.
     Queue frames_;                // those due in the next frame

@@ -11,13 +11,14 @@
 namespace engine {
 
 /// Timers keyed by a deadline in seconds of a clock that never goes back, handed back in order
-/// of deadline, then of addition. A hierarchical timing wheel: three levels of 256 buckets
-/// (1/256 s, 1 s and 256 s wide: about 18 hours ahead of the clock) and an overflow list beyond.
-/// Adding a timer and taking a due one cost the same however many timers sleep; a timer moves
-/// down a level at most three times on its way, and only the timers that fall due are sorted.
-/// A bucket is a list of blocks of timers, so that going through one reads memory in order;
-/// the blocks come from one pool that is reused: once it has grown to the largest number of
-/// timers held at once, adding costs no allocation.
+/// of deadline, then of addition. A hierarchical timing wheel over ticks of 1/256 s: the lowest
+/// level has 4,096 buckets of a tick (16 s ahead of the clock), the two above 256 buckets each
+/// (16 s and about 68 minutes wide: about 12 days ahead), and an overflow list lies beyond.
+/// Adding a timer and taking a due one cost the same however many timers sleep; a timer due
+/// within 16 s is placed once, a later one moves down a level at most twice on its way, and
+/// only the timers that fall due are sorted. A bucket is a list of blocks of timers, so that
+/// going through one reads memory in order; the blocks come from one pool that is reused: once
+/// it has grown to the largest number of timers held at once, adding costs no allocation.
 template <class Payload> class TimerWheel {
 public:
     /// Adds a timer due at `due` seconds. An infinite or NaN deadline never falls due.
@@ -32,7 +33,7 @@ public:
             due_.insert(at, {due, order, payload});
             return;
         }
-        place({due, order, payload});
+        place(due, order, payload);
     }
 
     /// Takes the next timer due at or before `limit`: the earliest deadline first, and of equal
@@ -57,13 +58,21 @@ public:
     }
 
 private:
-    static constexpr int kBits = 8;
-    static constexpr std::uint64_t kMask = (1u << kBits) - 1;
     static constexpr int kLevels = 3;
+    /// The first bit of the tick that each level's buckets tell apart, the lowest first; the
+    /// last is where the wheel ends.
+    static constexpr std::array<int, kLevels + 1> kShift{0, 12, 20, 28};
     /// A power of two, so that a deadline converts to its tick without rounding.
     static constexpr double kTicksPerSecond = 256;
     static constexpr std::uint64_t kNever = std::uint64_t{1} << 62;
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+    /// Ticks in one bucket of `level`; at `kLevels`, in the whole wheel.
+    static constexpr std::uint64_t span(int level) {
+        return std::uint64_t{1} << kShift[static_cast<std::size_t>(level)];
+    }
+    static_assert(kShift[2] - kShift[1] == 8 && kShift[3] - kShift[2] == 8,
+                  "the levels above the lowest have 256 buckets");
 
     struct Timer {
         double due;
@@ -73,13 +82,15 @@ private:
     static constexpr std::uint32_t kPerBlock = 32;
     struct Block {
         std::array<Timer, kPerBlock> timers;
-        std::uint32_t count = 0;
         std::uint32_t next = kNone;
     };
-    /// A bucket: a chain of blocks, its timers in the order they arrived.
+    /// A bucket: a chain of blocks, its timers in the order they arrived. Every block but the
+    /// tail is full, and the bucket counts the tail's timers itself, so that adding one reads
+    /// nothing of the block it writes.
     struct List {
         std::uint32_t head = kNone;
         std::uint32_t tail = kNone;
+        std::uint32_t count = kPerBlock; // in the tail; a list without blocks has no room either
     };
 
     static std::uint64_t tickOf(double seconds) {
@@ -90,31 +101,43 @@ private:
         return ticks > 0 ? static_cast<std::uint64_t>(ticks) : 0;
     }
 
-    void append(List& list, const Timer& timer) {
-        if (list.tail == kNone || blocks_[list.tail].count == kPerBlock) {
-            std::uint32_t block = freeBlocks_;
-            if (block != kNone) {
-                freeBlocks_ = blocks_[block].next;
-                blocks_[block].count = 0;
-                blocks_[block].next = kNone;
-            } else {
-                block = static_cast<std::uint32_t>(blocks_.size());
-                blocks_.emplace_back();
-            }
-            (list.tail == kNone ? list.head : blocks_[list.tail].next) = block;
-            list.tail = block;
+    std::uint32_t newBlock() {
+        const std::uint32_t block = freeBlocks_;
+        if (block == kNone) {
+            blocks_.emplace_back();
+            return static_cast<std::uint32_t>(blocks_.size() - 1);
         }
-        Block& tail = blocks_[list.tail];
-        tail.timers[tail.count++] = timer;
+        freeBlocks_ = blocks_[block].next;
+        blocks_[block].next = kNone;
+        return block;
     }
 
-    /// Empties `list`, handing each of its timers, in order, to `visit`, which may add to
-    /// other lists or to this one again.
+    // Timers go in and out by their fields, in registers: a timer written to the stack and
+    // read back whole at once would wait for the store to reach the cache.
+    void append(List& list, double due, std::uint64_t order, Payload payload) {
+        if (list.count == kPerBlock) {
+            const std::uint32_t block = newBlock();
+            (list.tail == kNone ? list.head : blocks_[list.tail].next) = block;
+            list.tail = block;
+            list.count = 0;
+        }
+        Timer& timer = blocks_[list.tail].timers[list.count++];
+        timer.due = due;
+        timer.order = order;
+        timer.payload = payload;
+    }
+
+    /// Empties `list`, handing each of its timers' fields, in order, to `visit`, which may add
+    /// to other lists or to this one again.
     template <class Visit> void drain(List& list, Visit visit) {
-        std::uint32_t block = std::exchange(list, {}).head;
+        const List taken = std::exchange(list, {});
+        std::uint32_t block = taken.head;
         while (block != kNone) {
-            for (std::uint32_t i = 0; i < blocks_[block].count; ++i) {
-                visit(Timer(blocks_[block].timers[i])); // a copy: `visit` may grow the pool
+            const std::uint32_t count = block == taken.tail ? taken.count : kPerBlock;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                // Read afresh each time: `visit` may grow the pool.
+                const Timer& timer = blocks_[block].timers[i];
+                visit(timer.due, timer.order, timer.payload);
             }
             const std::uint32_t next = blocks_[block].next;
             blocks_[block].next = freeBlocks_;
@@ -125,35 +148,40 @@ private:
 
     /// Puts a timer in the bucket of its tick, seen from the cursor: the lowest level whose
     /// current rotation holds it. A deadline behind the cursor goes in the cursor's bucket.
-    void place(const Timer& timer) {
-        const std::uint64_t tick = std::max(tickOf(timer.due), cursor_);
+    void place(double due, std::uint64_t order, Payload payload) {
+        const std::uint64_t tick = std::max(tickOf(due), cursor_);
         const std::uint64_t apart = tick ^ cursor_;
         int level = 0;
-        while (level < kLevels && apart >> (kBits * (level + 1)) != 0) {
+        while (level < kLevels && apart >> kShift[static_cast<std::size_t>(level) + 1] != 0) {
             ++level;
         }
-        append(level < kLevels ? levels_[level][(tick >> (kBits * level)) & kMask] : overflow_,
-               timer);
-        ++counts_[level];
+        append(level < kLevels ? bucket(level, tick) : overflow_, due, order, payload);
+        ++counts_[static_cast<std::size_t>(level)];
+    }
+
+    List& bucket(int level, std::uint64_t tick) {
+        const std::uint64_t index =
+            (tick & (span(level + 1) - 1)) >> kShift[static_cast<std::size_t>(level)];
+        return level == 0 ? lowest_[index] : upper_[static_cast<std::size_t>(level - 1)][index];
     }
 
     /// Places every timer of `list`, a bucket of `level`, anew from the cursor.
     void replace(List& list, int level) {
-        drain(list, [&](const Timer& timer) {
-            --counts_[level];
-            place(timer);
+        drain(list, [&](double due, std::uint64_t order, const Payload& payload) {
+            --counts_[static_cast<std::size_t>(level)];
+            place(due, order, payload);
         });
     }
 
     /// Moves the timers of `list`, a bucket of the lowest level, due at or before `limit` to
     /// the due list, keeping the others in their order.
     void take(List& list, double limit) {
-        drain(list, [&](const Timer& timer) {
-            if (timer.due <= limit) {
-                due_.push_back(timer);
+        drain(list, [&](double due, std::uint64_t order, const Payload& payload) {
+            if (due <= limit) {
+                due_.push_back({due, order, payload});
                 --counts_[0];
             } else {
-                append(list, timer);
+                append(list, due, order, payload);
             }
         });
     }
@@ -166,21 +194,20 @@ private:
         const std::size_t first = due_.size();
         while (cursor_ < target) {
             int empty = 0;
-            while (empty < kLevels && counts_[empty] == 0) {
+            while (empty < kLevels && counts_[static_cast<std::size_t>(empty)] == 0) {
                 ++empty;
             }
             if (empty == 0) {
-                take(levels_[0][cursor_ & kMask], limit);
+                take(bucket(0, cursor_), limit);
                 ++cursor_;
             } else {
-                const std::uint64_t span = std::uint64_t{1} << (kBits * empty);
-                cursor_ = std::min(target, (cursor_ | (span - 1)) + 1);
+                cursor_ = std::min(target, (cursor_ | (span(empty) - 1)) + 1);
             }
-            if ((cursor_ & kMask) == 0) {
+            if ((cursor_ & (span(1) - 1)) == 0) {
                 cascade();
             }
         }
-        take(levels_[0][cursor_ & kMask], limit);
+        take(bucket(0, cursor_), limit);
         collected_ = limit;
         // Usually in order already: waits tend to begin in deadline order, and buckets keep it.
         const auto earlier = [](const Timer& a, const Timer& b) {
@@ -195,19 +222,20 @@ private:
     /// At the start of a rotation of the lowest level: brings down what the levels above (and
     /// the overflow list, at the start of a rotation of the highest) hold for it.
     void cascade() {
-        if ((cursor_ & ((std::uint64_t{1} << (kBits * kLevels)) - 1)) == 0) {
+        if ((cursor_ & (span(kLevels) - 1)) == 0) {
             replace(overflow_, kLevels);
         }
         for (int level = kLevels - 1; level >= 1; --level) {
-            if ((cursor_ & ((std::uint64_t{1} << (kBits * level)) - 1)) == 0) {
-                replace(levels_[level][(cursor_ >> (kBits * level)) & kMask], level);
+            if ((cursor_ & (span(level) - 1)) == 0) {
+                replace(bucket(level, cursor_), level);
             }
         }
     }
 
     std::vector<Block> blocks_;
     std::uint32_t freeBlocks_ = kNone; // the reusable blocks, linked through `next`
-    std::array<std::array<List, kMask + 1>, kLevels> levels_{};
+    std::array<List, span(1)> lowest_{};
+    std::array<std::array<List, 256>, kLevels - 1> upper_{};
     List overflow_;
     std::array<std::size_t, kLevels + 1> counts_{}; // timers on each level, the overflow last
     /// The tick whose bucket holds the earliest timers; every bucket before it is empty.

@@ -44,8 +44,9 @@ constexpr double kHour = 3600;
 const double kInfinity = std::numeric_limits<double>::infinity();
 const double kNaN = std::nan("");
 
-// The lowest level holds the first second in buckets of 1/256 s, the next one 256 s in
-// buckets of a second, the third about 18 hours; beyond lies the overflow list.
+// The lowest level holds the first 16 s in buckets of 1/256 s, the next one about 68 minutes
+// in buckets of 16 s, the third about 12 days; beyond lies the overflow list.
+constexpr double kDay = 24 * kHour;
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimerWheelOrder,
     testing::Values(
@@ -54,10 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         WheelCase{
             "PartOfABucket",
             {{0, {}, {0.0030, 0.0010}}, {0.002, {1}, {}}, {0.0029, {}, {}}, {0.003, {0}, {}}}},
-        WheelCase{"OneBucketBroughtDownAndAddedDirectly",
-                  // 0 and 1 start a level up and come down as the second from 1 s begins; 2
-                  // and 3 go straight into the same bucket of the lowest level.
-                  {{0, {}, {1.502, 1.502}}, {1.25, {}, {1.502, 1.501}}, {1.51, {3, 0, 1, 2}, {}}}},
+        WheelCase{
+            "OneBucketBroughtDownAndAddedDirectly",
+            // 0 and 1 start a level up and come down as the lowest level's second turn
+            // begins at 16 s; 2 and 3 go straight into the same bucket of the lowest level.
+            {{0, {}, {17.502, 17.502}}, {17.25, {}, {17.502, 17.501}}, {17.51, {3, 0, 1, 2}, {}}}},
         WheelCase{"AcrossLevels",
                   {{0, {}, {20 * kHour, 300, 1.5, 0.5, 3 * kHour, 300, 0.75}},
                    {0.5, {3}, {}},
@@ -68,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {20 * kHour - 0.01, {7}, {}},
                    {20 * kHour, {0}, {}}}},
         WheelCase{"DeadlinesPastTheWheelInOrder",
-                  {{0, {}, {30 * kHour, 19 * kHour, 30 * kHour}},
-                   {19 * kHour, {1}, {}},
-                   {40 * kHour, {0, 2}, {}}}},
+                  {{0, {}, {30 * kDay, 13 * kDay, 30 * kDay}},
+                   {13 * kDay, {1}, {}},
+                   {40 * kDay, {0, 2}, {}}}},
         WheelCase{"StoppedClock",
                   // The same limit again hands back only what was added since, behind it.
                   {{0.5, {}, {1.0}}, {0.5, {}, {0.25}}, {0.5, {1}, {}}, {1.0, {0}, {}}}},
