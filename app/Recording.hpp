@@ -68,8 +68,9 @@ struct Recording {
 
 /// The format's version, the number on the first line.
 inline constexpr int kRecordingFormat = 1;
-/// The largest recording read, in bytes.
-inline constexpr std::size_t kRecordingLimit = std::size_t{256} << 20;
+/// The largest recording read, in bytes: some fifteen hours of a window's frames, and small
+/// enough that its inputs held in memory stay well under a gigabyte.
+inline constexpr std::size_t kRecordingLimit = std::size_t{64} << 20;
 /// A frame number past this (about five years at 60 frames a second) is no real session's.
 inline constexpr std::uint64_t kLongestRecording = 10'000'000'000;
 /// The window's frames last this long at least and at most, in seconds of real time.

@@ -429,6 +429,26 @@ TEST(Recording, NamesTheLineAndTheFaultOfABadFile) {
     }
 }
 
+// The recorder writes only a regular file, and records only a settings file it can read.
+TEST(Recorder, RefusesWhatItCannotWriteOrRead) {
+    testing_support::TempFolder folder("carcrash-recorder");
+    app::SessionOptions options;
+    options.contentDir = bundledContent();
+    options.settingsFile = folder.path();
+    std::string error;
+    EXPECT_FALSE(app::Recorder::describe(options, app::Frontend::Play, "test", false, error));
+    EXPECT_THAT(error, HasSubstr("cannot record the settings file " + folder.path().string()));
+    options.settingsFile = folder.path() / "absent.txt";
+    const auto facts = app::Recorder::describe(options, app::Frontend::Play, "test", false, error);
+    ASSERT_TRUE(facts) << error;
+    EXPECT_EQ(facts->settings, std::nullopt);
+    EXPECT_FALSE(app::Recorder::open(folder.path(), *facts, error));
+    EXPECT_THAT(error,
+                HasSubstr("cannot record to " + folder.path().string() + ": it is a directory"));
+    EXPECT_FALSE(app::Recorder::open("/dev/null", *facts, error));
+    EXPECT_THAT(error, HasSubstr("cannot record to /dev/null: "));
+}
+
 TEST(Recording, RefusesAFileThatIsNotRegular) {
     std::string error;
     EXPECT_FALSE(app::readRecording("/dev/zero", error));

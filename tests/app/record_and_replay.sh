@@ -28,4 +28,8 @@ for format in text json; do
     grep -q "Nowhere" "$work/replayed.$format"
     [ $format = text ] || grep -q '"kind":"ads"' "$work/replayed.$format"
 done
+# The recording says how the game was played: an option that says otherwise is refused.
+status=0
+"$carcrash" replay "$work/text.rec" --seed 3 2> "$work/refused" > /dev/null || status=$?
+[ $status -eq 2 ] && grep -q "replay takes --seed from the recording" "$work/refused"
 echo "record and replay: the same log, as text and as JSON"
