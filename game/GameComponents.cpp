@@ -32,7 +32,7 @@ namespace {
 
 void registerGarage(scenedata::Registry& registry) {
     registry.add<CarSelector>("CarSelector")
-        .field("carPrefabs", &CarSelector::carPrefabs)
+        .field("carPrefabs", &CarSelector::carPrefabs, scenedata::Required)
         .field("carDisplayTransform", &CarSelector::carDisplayTransform, scenedata::Required)
         .placesAtStart("carPrefabs")
         .operation("NextCar", &CarSelector::NextCar)
@@ -66,50 +66,50 @@ void registerLevels(scenedata::Registry& registry) {
         .operation("LevelGit", &LevelManager::LevelGit);
     registry.add<ResimdegistirSC>("ResimdegistirSC")
         .field("panelImage", &ResimdegistirSC::panelImage, scenedata::Required)
-        .field("imageList", &ResimdegistirSC::imageList);
+        .field("imageList", &ResimdegistirSC::imageList, scenedata::Required);
     registry.add<CarSpawner>("CarSpawner")
-        .field("carPrefabs", &CarSpawner::carPrefabs)
+        .field("carPrefabs", &CarSpawner::carPrefabs, scenedata::Required)
         .field("spawnPoint", &CarSpawner::spawnPoint, scenedata::Required)
         .placesAtStart("carPrefabs");
     registry.add<RandomSpawnerSC>("RandomSpawnerSC")
-        .field("objectsToSpawn", &RandomSpawnerSC::objectsToSpawn)
+        .field("objectsToSpawn", &RandomSpawnerSC::objectsToSpawn, scenedata::Required)
         .field("numberOfObjectsToSpawn", &RandomSpawnerSC::numberOfObjectsToSpawn)
-        .field("spawnPoints", &RandomSpawnerSC::spawnPoints)
+        .field("spawnPoints", &RandomSpawnerSC::spawnPoints, scenedata::Required)
         .placesAtStart("objectsToSpawn");
     registry.add<OptimizedRandomSpawner>("OptimizedRandomSpawner")
-        .field("prefabs", &OptimizedRandomSpawner::prefabs)
-        .field("spawnPoints", &OptimizedRandomSpawner::spawnPoints)
+        .field("prefabs", &OptimizedRandomSpawner::prefabs, scenedata::Required)
+        .field("spawnPoints", &OptimizedRandomSpawner::spawnPoints, scenedata::Required)
         .placesAtStart("prefabs");
 }
 
 void registerCrash(scenedata::Registry& registry) {
     registry.add<RagdollYaratCs>("RagdollYaratCs")
-        .field("prefab", &RagdollYaratCs::prefab)
-        .field("surucuparca1", &RagdollYaratCs::surucuparca1)
-        .field("surucuparca2", &RagdollYaratCs::surucuparca2)
-        .field("airbag", &RagdollYaratCs::airbag)
+        .field("prefab", &RagdollYaratCs::prefab, scenedata::Required)
+        .field("surucuparca1", &RagdollYaratCs::surucuparca1, scenedata::Required)
+        .field("surucuparca2", &RagdollYaratCs::surucuparca2, scenedata::Required)
+        .field("airbag", &RagdollYaratCs::airbag, scenedata::Required)
         .field("tetiklemeKatmanlari", &RagdollYaratCs::tetiklemeKatmanlari)
         .field("tetiklemeKatmanlari2", &RagdollYaratCs::tetiklemeKatmanlari2)
         .field("motorKapat", &RagdollYaratCs::motorKapat)
-        .field("vfxListesi", &RagdollYaratCs::vfxListesi)
-        .field("patlamaSes", &RagdollYaratCs::patlamaSes)
-        .field("yanmaSes", &RagdollYaratCs::yanmaSes)
+        .field("vfxListesi", &RagdollYaratCs::vfxListesi, scenedata::Required)
+        .field("patlamaSes", &RagdollYaratCs::patlamaSes, scenedata::Required)
+        .field("yanmaSes", &RagdollYaratCs::yanmaSes, scenedata::Required)
         .field("isAI", &RagdollYaratCs::isAI)
         .field("airbagAcma", &RagdollYaratCs::airbagAcma);
     registry.add<RagdollAIYaratCS>("RagdollAIYaratCS")
-        .field("prefab", &RagdollAIYaratCS::prefab)
-        .field("surucuparca1", &RagdollAIYaratCS::surucuparca1)
-        .field("surucuparca2", &RagdollAIYaratCS::surucuparca2);
+        .field("prefab", &RagdollAIYaratCS::prefab, scenedata::Required)
+        .field("surucuparca1", &RagdollAIYaratCS::surucuparca1, scenedata::Required)
+        .field("surucuparca2", &RagdollAIYaratCS::surucuparca2, scenedata::Required);
     registry.add<DetachChildOnEnable>("DetachChildOnEnable")
-        .field("parentObject", &DetachChildOnEnable::parentObject)
-        .field("childObject", &DetachChildOnEnable::childObject);
+        .field("parentObject", &DetachChildOnEnable::parentObject, scenedata::Required)
+        .field("childObject", &DetachChildOnEnable::childObject, scenedata::Required);
 }
 
 void registerMusic(scenedata::Registry& registry) {
     registry.add<SoundtrackManager>("SoundtrackManager")
         .field("audioClips", &SoundtrackManager::audioClips)
         .field("volumeSlider", &SoundtrackManager::volumeSlider)
-        .field("muteButton", &SoundtrackManager::muteButton)
+        .field("muteButton", &SoundtrackManager::muteButton, scenedata::Required)
         .field("nextButton", &SoundtrackManager::nextButton)
         .field("previousButton", &SoundtrackManager::previousButton);
     registry.add<OtoSoundtrackSC>("OtoSoundtrackSC")
@@ -143,7 +143,8 @@ void registerAds(scenedata::Registry& registry) {
 void registerProps(scenedata::Registry& registry) {
     registry.add<SpeedButtonSC>("SpeedButtonSC");
     registry.add<OnenableOFFRESSC>("OnenableOFFRESSC");
-    registry.add<GarajKapisiAcma>("GarajKapisiAcma").field("sex", &GarajKapisiAcma::sex);
+    registry.add<GarajKapisiAcma>("GarajKapisiAcma")
+        .field("sex", &GarajKapisiAcma::sex, scenedata::Required);
     registry.add<AnimBehaviour>("AnimBehaviour");
 }
 

@@ -27,12 +27,9 @@ void AdsInitializer::onInitializationComplete() {
         link_.log().info(link_.owner() + ": its scene has closed; no ad is loaded");
         return;
     }
-    if (InterstitialAd* ad = interstitialAd.get()) {
-        ad->LoadAd();
-        return;
+    if (require(interstitialAd, "interstitialAd")) {
+        interstitialAd->LoadAd();
     }
-    link_.log().error(link_.owner() +
-                      ": required reference 'interstitialAd' is absent; no ad is loaded");
 }
 
 void AdsInitializer::onInitializationFailed(ads::InitializationError error, std::string message) {

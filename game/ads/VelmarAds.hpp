@@ -17,8 +17,9 @@ namespace game {
 /// `adloader` to show its ad, reset the count and load a scene at once, without waiting for the
 /// ad (the load takes effect at the end of the frame).
 ///
-/// The references are required: an absent one is reported with one error line each time it is
-/// used, and that one step is skipped; the count and the scene load go on.
+/// The references are required (the content check refuses data without them). One that is
+/// absent at run time (destroyed, say) is reported once for the component's life, as an error
+/// naming the field, and each step that needs it is skipped; the count and the scene load go on.
 class VelmarAds : public engine::Component {
 public:
     std::string_view typeName() const override { return "VelmarAds"; }

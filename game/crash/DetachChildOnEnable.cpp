@@ -3,7 +3,10 @@
 namespace game {
 
 void DetachChildOnEnable::onEnable() {
-    if (!childObject || !parentObject) {
+    // Both are tested, so that each one missing is reported.
+    const bool child = require(childObject, "childObject");
+    const bool parent = require(parentObject, "parentObject");
+    if (!child || !parent) {
         return;
     }
     DetachChildFromParent();

@@ -12,15 +12,16 @@ namespace game {
 /// becomes active, including right after creation (so a template instance that starts active
 /// has its child released before `instantiate` returns). The child keeps its world position,
 /// rotation and scale and no longer follows its former parent, whichever object that was.
-/// Nothing happens while `childObject` or `parentObject` is not set (or destroyed).
+/// Nothing is released while `childObject` or `parentObject` is not set (or destroyed); each
+/// one missing is reported once for the component's life, as an error naming the field.
 class DetachChildOnEnable : public engine::Component {
 public:
     std::string_view typeName() const override { return "DetachChildOnEnable"; }
 
     // Configured.
-    /// Only gates the release: it must be set; the child is not compared with it.
+    /// Only gates the release: it must be set; the child is not compared with it. Required.
     engine::Ref<engine::GameObject> parentObject;
-    /// The object that is released.
+    /// The object that is released. Required.
     engine::Ref<engine::GameObject> childObject;
 
 protected:

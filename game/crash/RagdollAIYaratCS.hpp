@@ -13,8 +13,9 @@ namespace game {
 /// animated driver off and the second driver and the ragdoll on. It repeats at each such
 /// contact and keeps no state, so AI cars touching each other keep their drivers.
 ///
-/// The template must set all three references; a missing one is logged as an error naming the
-/// field and that switch is skipped.
+/// The template must set all three references (the content check refuses one without them).
+/// One absent at run time is reported once for the component's life, as an error naming the
+/// field, and that switch is skipped.
 class RagdollAIYaratCS : public engine::Component {
 public:
     std::string_view typeName() const override { return "RagdollAIYaratCS"; }

@@ -22,8 +22,9 @@ namespace game {
 /// and the effects play. On a car that is not an AI car the effects and the burning sound go
 /// off again 10 s of scaled game time later (`VFXveSesiKapat`); on an AI car they stay on.
 ///
-/// The template must set every reference; a missing one is logged as an error naming the
-/// field and that one step is skipped.
+/// The template must set every reference (the content check refuses one without them), except
+/// `motorKapat`, which only an AI car needs. One absent at run time is reported once for the
+/// component's life, as an error naming the field, and each step that needs it is skipped.
 ///
 /// Effect particle systems may play on awake, as the car templates' do: the stop at creation
 /// reaches them before their first enable, which then starts nothing.
@@ -44,10 +45,11 @@ public:
     engine::LayerMask tetiklemeKatmanlari;
     /// More layers whose colliders set the crash off.
     engine::LayerMask tetiklemeKatmanlari2;
-    /// The object with the car's engine part (vehicle::DamageablePart); used when `isAI`.
+    /// The object with the car's engine part (vehicle::DamageablePart); used when `isAI`, so
+    /// optional in the data: a player car's template may leave it out.
     engine::Ref<engine::GameObject> motorKapat;
     /// The crash effects, in order: an object carrying a particle system itself is played and
-    /// stopped, any other object is switched on and off.
+    /// stopped, any other object is switched on and off. May be empty; no entry may be none.
     std::vector<engine::Ref<engine::GameObject>> vfxListesi;
     /// The explosion sound; plays to the end of its clip.
     engine::Ref<engine::AudioSource> patlamaSes;

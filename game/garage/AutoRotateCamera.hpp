@@ -32,7 +32,7 @@ public:
     static constexpr float noPlayerDistance = 5;
 
     // Configured.
-    /// Centre of the orbit and the point looked at.
+    /// Centre of the orbit and the point looked at. Required.
     engine::Ref<engine::GameObject> targetObject;
     /// Degrees per second of game time while no bus is on display.
     float playerRotationSpeed = 5;

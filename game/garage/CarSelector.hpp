@@ -30,8 +30,10 @@ public:
 
     // Configured.
     /// The cars of the carousel, in carousel order (the same order as the spawner's cars).
+    /// Required; no entry may be none.
     std::vector<engine::TemplateRef> carPrefabs;
     /// The display stand: the shown car stands at its world position and world rotation.
+    /// Required.
     engine::Ref<engine::GameObject> carDisplayTransform;
 
     /// Steps to the next car, turning the last into the first, and shows it.

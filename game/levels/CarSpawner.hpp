@@ -20,6 +20,7 @@ public:
 
     // Configured.
     /// The cars, in the garage carousel's order: entry i is the car shown at index i there.
+    /// Required; may be empty (then every index is invalid); no entry may be none.
     std::vector<engine::TemplateRef> carPrefabs;
     /// Where the car is placed. Required.
     engine::Ref<engine::GameObject> spawnPoint;

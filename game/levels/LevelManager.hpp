@@ -20,7 +20,8 @@ public:
     // Configured.
     /// Name of the scene to load.
     std::string gidilecekLevel;
-    /// Loading panel, shown when loading starts. Without one the scene loads all the same.
+    /// Loading panel, shown when loading starts. Optional: without one the scene loads all the
+    /// same, as the level carousel's does.
     engine::Ref<engine::GameObject> yuklemePaneli;
 
     /// Starts loading the configured scene (a name not in the build is logged by the engine and

@@ -14,7 +14,7 @@ namespace game {
 /// `prefabs`, drawn at random, go to spawn points 0, 1 and 2 in the order in which they were
 /// first drawn (a draw of an index already chosen is dropped). Spawn points past the third are
 /// never used. Fewer than three templates or spawn points is logged as one error line and
-/// nothing is placed.
+/// nothing is placed. Both arrays are required, and no entry of either may be none.
 class OptimizedRandomSpawner : public engine::Component {
 public:
     std::string_view typeName() const override { return "OptimizedRandomSpawner"; }

@@ -17,7 +17,8 @@ namespace game {
 /// themselves are never changed, and the placed objects belong to the scene.
 ///
 /// Too few spawn points, or else too few templates, is logged as one error line and nothing is
-/// placed. A count of 0 or below places nothing and logs nothing.
+/// placed. A count of 0 or below places nothing and logs nothing. Both lists are required, and
+/// no entry of either may be none.
 class RandomSpawnerSC : public engine::Component {
 public:
     std::string_view typeName() const override { return "RandomSpawnerSC"; }

@@ -22,7 +22,7 @@ public:
     // Configured.
     /// The image that receives the picture. Required.
     engine::Ref<engine::Image> panelImage;
-    /// The pictures to choose from, uniformly; may be empty.
+    /// The pictures to choose from, uniformly. Required; may be empty; no entry may be none.
     std::vector<std::shared_ptr<const engine::Sprite>> imageList;
 
 protected:

@@ -93,16 +93,12 @@ void SoundtrackManager::UpdateUIVisibility() {
 }
 
 engine::Image* SoundtrackManager::muteImage() {
-    engine::Image* image =
-        muteButton ? muteButton->gameObject().getComponent<engine::Image>() : nullptr;
-    if (image == nullptr && !tintFaultReported_) {
-        tintFaultReported_ = true;
-        if (!muteButton) {
-            reportMissing("muteButton");
-        } else {
-            engine().log().error(describe() + ": the object of 'muteButton' carries no Image; " +
-                                 "the mute button is not tinted");
-        }
+    if (!require(muteButton, "muteButton")) {
+        return nullptr;
+    }
+    engine::Image* image = muteButton->gameObject().getComponent<engine::Image>();
+    if (image == nullptr) {
+        reportFault("the object of 'muteButton' carries no Image; the mute button is not tinted");
     }
     return image;
 }

@@ -41,9 +41,9 @@ public:
     /// Optional volume control; its value goes to the source's volume unchanged, so a range
     /// of 0 to 1 is expected. Set to 0.5 at the first frame.
     engine::Ref<engine::Slider> volumeSlider;
-    /// Mutes and un-mutes; its object carries the image whose tint shows the state. Without
-    /// it the radio never un-mutes; without it or without that image the tint is skipped, with
-    /// one error line at the first frame.
+    /// Mutes and un-mutes; its object carries the image whose tint shows the state. Required.
+    /// When it is absent at run time the radio never un-mutes; without it or without that image
+    /// the tint is skipped, with one error line at the first frame.
     engine::Ref<engine::Button> muteButton;
     /// Optional: skips to the next entry.
     engine::Ref<engine::Button> nextButton;
@@ -79,14 +79,13 @@ private:
     void UpdateUIVisibility();
 
     void playEntry(int index);
-    /// The image on the mute button's object; null, with one error line for the life of the
-    /// component, when there is no button or no image.
+    /// The image on the mute button's object; null when there is no button or no image, each
+    /// fault reported once for the component's life.
     engine::Image* muteImage();
 
     engine::Ref<engine::AudioSource> audioSource_;
     int currentClipIndex_ = 0;
     bool isMuted_ = true;
-    bool tintFaultReported_ = false;
 };
 
 } // namespace game

@@ -31,7 +31,8 @@ public:
 
     // Configured.
 
-    /// The intro, played once.
+    /// The intro, played once. Optional in the data: without it the player warns and stays
+    /// silent, as described above.
     std::shared_ptr<const engine::AudioClip> firstClip;
     /// The clips played after the intro; never changed by the component.
     std::vector<std::shared_ptr<const engine::AudioClip>> randomClips;

@@ -27,10 +27,8 @@ void AnimBehaviour::everyFrame() {
 
 engine::Animator* AnimBehaviour::animator() {
     engine::Animator* a = gameObject().getComponent<engine::Animator>();
-    if (a == nullptr && !missingReported_) {
-        missingReported_ = true;
-        engine().log().error(describe() + ": its object carries no Animator; '" +
-                             std::string(kState) + "' is not played");
+    if (a == nullptr) {
+        reportFault("its object carries no Animator; '" + std::string(kState) + "' is not played");
     }
     return a;
 }

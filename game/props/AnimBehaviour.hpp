@@ -26,8 +26,6 @@ protected:
 private:
     /// The animator on the component's own object; null, reported once, when there is none.
     engine::Animator* animator();
-
-    bool missingReported_ = false;
 };
 
 } // namespace game

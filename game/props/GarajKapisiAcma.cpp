@@ -14,11 +14,8 @@ void GarajKapisiAcma::triggerExit(engine::Collider& /*other*/) {
 
 void GarajKapisiAcma::setDoor(bool open) {
     engine().log().info("sex");
-    if (sex) {
+    if (require(sex, "sex")) {
         sex->setBool("yavak", open);
-    } else if (!missingReported_) {
-        missingReported_ = true;
-        reportMissing("sex");
     }
 }
 

@@ -20,8 +20,8 @@ public:
 
     // Configured.
 
-    /// The door's animator. Required: without it the "sex" lines are still written, "yavak"
-    /// is not set, and one error line is written the first time.
+    /// The door's animator. Required: when it is absent at run time the "sex" lines are still
+    /// written, "yavak" is not set, and one error line is written the first time.
     engine::Ref<engine::Animator> sex;
 
 protected:
@@ -30,8 +30,6 @@ protected:
 
 private:
     void setDoor(bool open);
-
-    bool missingReported_ = false;
 };
 
 } // namespace game

@@ -51,8 +51,14 @@ const bool& Component::destroyedMark() const {
 }
 
 void Component::reportMissing(std::string_view field) const {
-    engine().log().error(describe() + ": required reference '" + std::string(field) +
-                         "' is not set; the operation is skipped");
+    reportFault("required reference '" + std::string(field) +
+                "' is not set; the operation is skipped");
+}
+
+void Component::reportFault(std::string_view fault) const {
+    if (reportedFaults_.firstTime(fault)) {
+        engine().log().error(describe() + ": " + std::string(fault));
+    }
 }
 
 } // namespace engine

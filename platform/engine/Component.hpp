@@ -3,6 +3,7 @@
 #include "platform/engine/Event.hpp"
 #include "platform/engine/Lifecycle.hpp"
 #include "platform/engine/Ref.hpp"
+#include "platform/engine/ReportedFaults.hpp"
 #include "platform/engine/Routine.hpp"
 #include "platform/engine/RoutineScheduler.hpp"
 
@@ -99,24 +100,23 @@ protected:
     /// not instantiate or start routines.
     virtual void onDestroy() {}
 
-    /// Tests a required reference: false, with one error line naming this component and the
-    /// field, when it is absent. The caller skips its operation then.
-    template <class T> bool require(const Ref<T>& ref, std::string_view field) const {
+    /// Tests a reference that a step needs (a Ref, an asset, a template): true when it is set
+    /// and live. When it is absent the caller skips that step; the first time for this field,
+    /// one error line names this component, its object and the field (see `reportFault`).
+    template <class R> bool require(const R& ref, std::string_view field) const {
         if (ref) {
             return true;
         }
         reportMissing(field);
         return false;
     }
-    /// The same test for an asset held by a shared pointer.
-    template <class T> bool require(const std::shared_ptr<T>& asset, std::string_view field) const {
-        if (asset) {
-            return true;
-        }
-        reportMissing(field);
-        return false;
-    }
+    /// "<describe()>: required reference '<field>' is not set; the operation is skipped", once
+    /// per field for the component's life.
     void reportMissing(std::string_view field) const;
+    /// One error line "<describe()>: <fault>" for a configuration fault met at run time, the
+    /// first time this component meets it; the same fault later is not logged again. The
+    /// caller skips the step that needed what is missing.
+    void reportFault(std::string_view fault) const;
 
 private:
     friend class Lifecycle;
@@ -138,6 +138,7 @@ private:
     GameObject* object_ = nullptr; // the owner; outlives the component
     std::vector<RoutineScheduler::Id> routines_;
     std::vector<Connection> connections_;
+    mutable ReportedFaults reportedFaults_;
 };
 
 namespace detail {

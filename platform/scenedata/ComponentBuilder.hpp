@@ -12,7 +12,8 @@
 
 namespace scenedata {
 
-/// Whether a file must give a field. A required reference must also lead somewhere.
+/// Whether a file must give a field. A required reference must also lead somewhere, and so must
+/// every entry of a required list of references (the list itself may be empty).
 enum Presence { Optional, Required };
 
 /// The values a number field takes, bounds included; a file's value outside them is a fault
@@ -181,6 +182,14 @@ private:
         info.isNone = [](const std::any& data) {
             return Kind::isNone(std::any_cast<const typename Kind::Data&>(data));
         };
+        info.noneEntries = [](const std::any& data) {
+            const auto& d = std::any_cast<const typename Kind::Data&>(data);
+            if constexpr (requires { Kind::noneEntries(d); }) {
+                return Kind::noneEntries(d);
+            } else {
+                return std::vector<std::size_t>();
+            }
+        };
         info.apply = [set](engine::Component& c, const std::any& data, const Linker& linker) {
             set(self(c), Kind::make(std::any_cast<const typename Kind::Data&>(data), linker));
         };
@@ -199,6 +208,7 @@ private:
             return data ? std::any(std::move(*data)) : std::any();
         };
         info.isNone = [](const std::any&) { return false; };
+        info.noneEntries = [](const std::any&) { return std::vector<std::size_t>(); };
         info.apply = [attach, name](engine::Component& c, const std::any& data,
                                     const Linker& linker) {
             attach(self(c),

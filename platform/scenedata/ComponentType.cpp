@@ -2,6 +2,8 @@
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/EnumNames.hpp"
+#include "platform/scenedata/Document.hpp"
+#include "platform/scenedata/ReadContext.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -17,6 +19,27 @@ constexpr auto kArgumentKindNames =
                                      {ArgumentKind::Bool, "bool"}},
                                     "none");
 } // namespace
+
+void checkRequired(const FieldInfo& field, const std::any& value, const Node& node,
+                   ReadContext& context, std::string_view owner) {
+    if (!field.required || !value.has_value()) {
+        return;
+    }
+    const std::string what = "field '" + field.name + "' of " + std::string(owner);
+    if (field.isNone(value)) {
+        context.fault(node, what + " is required and cannot be none");
+        return;
+    }
+    const auto none = field.noneEntries(value);
+    if (none.empty()) {
+        return;
+    }
+    const auto items = node.items();
+    for (const std::size_t i : none) {
+        context.fault(i < items.size() ? items[i] : node,
+                      what + " is required and its entry " + std::to_string(i) + " cannot be none");
+    }
+}
 
 std::string_view argumentKindName(ArgumentKind kind) {
     return kArgumentKindNames.name(kind);

@@ -48,12 +48,21 @@ struct FieldInfo {
     std::function<std::any(const Node&, ReadContext&)> read;
     /// Whether a value that `read` gave stands for nothing (an empty reference).
     std::function<bool(const std::any&)> isNone;
+    /// Of a list that `read` gave, the positions of the entries that stand for nothing; empty
+    /// for a value that is not a list.
+    std::function<std::vector<std::size_t>(const std::any&)> noneEntries;
     /// A live component's value, as a file would write it (references as the path or name
     /// they lead to); for inspection and scenario expectations.
     std::function<std::string(const engine::Component&)> show;
     /// Sets the live value made from what `read` gave on a component of the class.
     std::function<void(engine::Component&, const std::any&, const Linker&)> apply;
 };
+
+/// Records the faults of a required field's value that `read` gave at `node`: a value that
+/// stands for nothing, or, for a list, each entry that does, at its own place. `owner` is the
+/// class name as the file gives it.
+void checkRequired(const FieldInfo& field, const std::any& value, const Node& node,
+                   ReadContext& context, std::string_view owner);
 
 /// A registered component class: its name, how to make one, its fields and its operations.
 class ComponentType {

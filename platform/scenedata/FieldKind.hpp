@@ -33,6 +33,7 @@ class Registry;
 ///  - `name(registry)`: the kind as messages name it;
 ///  - `read(node, context)`: the checked form, or nothing after reporting the faults;
 ///  - `isNone(data)`: whether it stands for nothing (an empty reference);
+///  - lists only, `noneEntries(data)`: the positions of the entries that stand for nothing;
 ///  - `make(data, linker)`: the live value;
 ///  - `show(value)`: a value as a file would write it (for the class's defaults).
 /// A field of a type without a kind does not compile.
@@ -266,6 +267,15 @@ template <class V> struct FieldKind<std::vector<V>> {
         return ok ? std::optional(std::move(out)) : std::nullopt;
     }
     static bool isNone(const Data&) { return false; }
+    static std::vector<std::size_t> noneEntries(const Data& d) {
+        std::vector<std::size_t> out;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            if (Item::isNone(d[i])) {
+                out.push_back(i);
+            }
+        }
+        return out;
+    }
     static std::vector<V> make(const Data& d, const Linker& linker) {
         std::vector<V> out;
         out.reserve(d.size());

@@ -290,10 +290,7 @@ std::optional<ComponentData> ObjectFileReader::readComponent(const Node& entry,
             for (const Node& item : e.value.items()) {
                 data.marks[i].items.push_back(item.mark());
             }
-            if (data.values[i].has_value() && field->required && field->isNone(data.values[i])) {
-                context.fault(e.value, "field '" + e.key + "' of " + ce->name +
-                                           " is required and cannot be none");
-            }
+            checkRequired(*field, data.values[i], e.value, context, ce->name);
         }
     } else if (!ce->fields.isNull()) {
         context.fault(ce->fields, "the fields of " + ce->name + " are a map from names to values");

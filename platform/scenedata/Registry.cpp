@@ -125,9 +125,7 @@ std::vector<Diagnostic> Registry::setField(engine::Component& component, std::st
     LiveScope scope(component, content);
     ReadContext context(*this, scope, file, faults);
     const std::any value = info->read(node, context);
-    if (value.has_value() && info->required && info->isNone(value)) {
-        context.fault(node, "field '" + info->name + "' is required and cannot be none");
-    }
+    checkRequired(*info, value, node, context, component.typeName());
     if (!faults.empty()) {
         return faults;
     }

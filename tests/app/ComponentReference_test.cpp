@@ -51,7 +51,7 @@ TEST(ComponentReference, ShowsFieldsWithKindDefaultAndPresenceThenEventsAndOpera
     EXPECT_EQ(app::ComponentReference::text(*reference.find("CarSpawner")),
               "CarSpawner\n"
               "  fields (name, kind, default):\n"
-              "    carPrefabs  list of template  []\n"
+              "    carPrefabs  list of template  []    required\n"
               "    spawnPoint  scene object      none  required\n");
     EXPECT_EQ(app::ComponentReference::text(*reference.find("AnimBehaviour")),
               "AnimBehaviour\n  no fields, events or operations\n");
@@ -64,7 +64,7 @@ TEST(ComponentReference, MarkdownHasOneSectionPerClassWithATableOfFields) {
     EXPECT_NE(page.find("\n### CarSpawner\n\n"
                         "| field | kind | default | required |\n"
                         "|---|---|---|---|\n"
-                        "| `carPrefabs` | list of template | `[]` |  |\n"
+                        "| `carPrefabs` | list of template | `[]` | yes |\n"
                         "| `spawnPoint` | scene object | `none` | yes |\n"),
               std::string::npos);
     EXPECT_NE(page.find("Events: `onValueChanged` (event with a float).\n\n"

@@ -4,6 +4,8 @@
 #include "support/Probe.hpp"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using engine::Engine;
 using engine::GameObject;
@@ -71,6 +73,7 @@ class NeedsTarget : public engine::Component {
 public:
     std::string_view typeName() const override { return "NeedsTarget"; }
     Ref<GameObject> target;
+    Ref<GameObject> spare;
     int moved = 0;
     void use() {
         if (!require(target, "target")) {
@@ -79,18 +82,20 @@ public:
         target->setPosition({1, 0, 0});
         ++moved;
     }
+    void useSpare() { static_cast<void>(require(spare, "spare")); }
 };
 } // namespace
 
-TEST(Destroy, AbsentRequiredReferenceLogsOneErrorAndSkips) {
+TEST(Destroy, AnAbsentRequiredReferenceIsReportedOncePerComponentAndFieldAndSkips) {
     Engine e;
     testing_support::LogCapture log(e.log());
     auto& c = e.createObject("holder").addComponent<NeedsTarget>();
     c.use();
+    c.use();
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Error);
-    EXPECT_NE(log.entries()[0].message.find("NeedsTarget on 'holder'"), std::string::npos);
-    EXPECT_NE(log.entries()[0].message.find("'target'"), std::string::npos);
+    EXPECT_EQ(log.entries()[0].message, "NeedsTarget on 'holder': required reference 'target' is "
+                                        "not set; the operation is skipped");
     EXPECT_EQ(c.moved, 0);
     GameObject& t = e.createObject("t");
     c.target = t;
@@ -99,7 +104,23 @@ TEST(Destroy, AbsentRequiredReferenceLogsOneErrorAndSkips) {
     t.destroy();
     c.use();
     EXPECT_EQ(c.moved, 1);
-    EXPECT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(log.entries().size(), 1u) << "the field was reported already";
+
+    // Another field of the same component, and the same field of another component, are
+    // faults of their own.
+    c.useSpare();
+    c.useSpare();
+    auto& other = e.createObject("other").addComponent<NeedsTarget>();
+    other.use();
+    other.use();
+    EXPECT_EQ(log.messages(engine::LogLevel::Error),
+              (std::vector<std::string>{
+                  "NeedsTarget on 'holder': required reference 'target' is not set; the "
+                  "operation is skipped",
+                  "NeedsTarget on 'holder': required reference 'spare' is not set; the "
+                  "operation is skipped",
+                  "NeedsTarget on 'other': required reference 'target' is not set; the "
+                  "operation is skipped"}));
 }
 
 TEST(FindWithTag, SkipsInactiveAndDestroyedObjects) {

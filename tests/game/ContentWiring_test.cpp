@@ -137,10 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
                           "from " +
                           carousel + " at car 3: 'Truck' here, no car" + consequence +
                           placedInLevel2}},
-        Wiring{.name = "NoneInALevel",
-               .level1Cars = "[Sedan, ~, Bus]",
-               .faults = {"scenes/level1.yaml:5:42: Level: CarSpawner.carPrefabs differs from " +
-                          carousel + " at car 1: none here, 'Hatchback'" + consequence}},
         // A sprite of the content that is no scene: the play button would load nothing.
         Wiring{.name = "PictureOfNoScene",
                .pictures = "[level1, snow, level2]",

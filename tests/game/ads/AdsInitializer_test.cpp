@@ -133,8 +133,8 @@ TEST(AdsInitializer, CompletionWithTheUnitMissingWhileTheSceneIsOpenIsAnError) {
     })});
     w.e.run(2);
     EXPECT_EQ(log.messages(engine::LogLevel::Error),
-              Lines{"AdsInitializer on 'Ads': required reference 'interstitialAd' is absent; "
-                    "no ad is loaded"});
+              Lines{"AdsInitializer on 'Ads': required reference 'interstitialAd' is not set; "
+                    "the operation is skipped"});
     EXPECT_EQ(w.lines("request "), Lines{"request initialize(\"1234\", True)"});
 }
 

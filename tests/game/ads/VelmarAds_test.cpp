@@ -212,8 +212,8 @@ TEST(VelmarAds, AnAbsentReferenceSkipsOnlyItsOwnStep) {
         VelmarAds::reklamSayisi = 2;
         w.e.scenes().loadScene(1);
         w.e.run(2);
-        // Hidden first, then shown: two uses, two lines; the other buttons are switched.
-        EXPECT_EQ(w.lines("log "), Lines(2, "log " + missing + "menuBtnAds" + skipped));
+        // Hidden first, then shown: two uses, one line; the other buttons are switched.
+        EXPECT_EQ(w.lines("log "), Lines{"log " + missing + "menuBtnAds" + skipped});
         EXPECT_EQ(VelmarAds::reklamSayisi, 3);
         const engine::Scene& scene = w.e.scenes().activeScene();
         EXPECT_FALSE(scene.find("Canvas/restartBtn")->activeSelf());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using engine::Engine;
@@ -50,17 +51,33 @@ struct Rig {
 
 } // namespace
 
-TEST(DetachChildOnEnable, ReleasesTheChildOnlyWhenBothAreSet) {
+TEST(DetachChildOnEnable, ReleasesTheChildOnlyWhenBothAreSetAndReportsAMissingOneOnce) {
+    const std::string missing = "DetachChildOnEnable on 'car/ragdoll': required reference '";
+    const std::string skipped = "' is not set; the operation is skipped";
     struct Case {
         const char* name;
         std::function<void(Rig&)> configure;
         bool released;
+        std::vector<std::string> errors;
     };
     const std::vector<Case> cases = {
-        {"from parentObject", [](Rig&) {}, true},
-        {"from another parent", [](Rig& r) { r.detach->parentObject = r.car; }, true},
-        {"parentObject not set", [](Rig& r) { r.detach->parentObject.reset(); }, false},
-        {"childObject destroyed", [](Rig& r) { r.body.destroy(); }, false},
+        {"from parentObject", [](Rig&) {}, true, {}},
+        {"from another parent", [](Rig& r) { r.detach->parentObject = r.car; }, true, {}},
+        {"parentObject not set",
+         [](Rig& r) { r.detach->parentObject.reset(); },
+         false,
+         {missing + "parentObject" + skipped}},
+        {"childObject destroyed",
+         [](Rig& r) { r.body.destroy(); },
+         false,
+         {missing + "childObject" + skipped}},
+        {"neither set",
+         [](Rig& r) {
+             r.detach->childObject.reset();
+             r.detach->parentObject.reset();
+         },
+         false,
+         {missing + "childObject" + skipped, missing + "parentObject" + skipped}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +86,11 @@ TEST(DetachChildOnEnable, ReleasesTheChildOnlyWhenBothAreSet) {
         r.ragdoll.setActive(true);
         EXPECT_EQ(r.body.parent(), c.released ? nullptr : &r.seat);
         r.e.step();
-        EXPECT_TRUE(r.log.entries().empty());
+        // A second enable skips again without a second report.
+        r.ragdoll.setActive(false);
+        r.ragdoll.setActive(true);
+        EXPECT_EQ(r.log.messages(engine::LogLevel::Error), c.errors);
+        EXPECT_EQ(r.log.entries().size(), c.errors.size());
     }
 }
 

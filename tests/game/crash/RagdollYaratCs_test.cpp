@@ -339,44 +339,37 @@ TEST(RagdollYaratCs, AMissingReferenceIsReportedAndTheRestOfTheCrashGoesOn) {
         const char* name;
         Options options;
         const char* field;
-        std::size_t errors; // one for each step that needed it
     };
     const std::vector<Case> cases = {
         {"no ragdoll",
          {.configure = [](GameObject&, RagdollYaratCs& c) { c.prefab.reset(); }},
-         "'prefab'",
-         1},
+         "'prefab'"},
         {"no airbag",
          {.configure = [](GameObject&, RagdollYaratCs& c) { c.airbag.reset(); }},
-         "'airbag'",
-         2}, // the first frame and the crash
+         "'airbag'"}, // needed at the first frame and at the crash
         {"airbag without its elastic component",
          {.configure = [](GameObject& root,
                           RagdollYaratCs& c) { c.airbag = root.createChild("plainAirbag"); }},
-         "'ElasticScale on airbag'",
-         1},
+         "'ElasticScale on airbag'"},
         {"engine object without its part",
          {.isAI = true,
           .configure = [](GameObject& root,
                           RagdollYaratCs& c) { c.motorKapat = root.createChild("noPart"); }},
-         "'DamageablePart on motorKapat'",
-         1},
+         "'DamageablePart on motorKapat'"},
         {"empty effect entry",
          {.configure = [](GameObject&, RagdollYaratCs& c) { c.vfxListesi.emplace_back(); }},
-         "'vfxListesi[3]'",
-         3}, // creation, crash and switch-off
+         "'vfxListesi[3]'"}, // needed at creation, at the crash and at the switch-off
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CrashScene s(c.options);
         s.hit();
         s.e.runFor(10.1);
+        // Once for the component's life, however many steps needed it.
         const auto errors = s.log.messages(LogLevel::Error);
-        EXPECT_EQ(errors.size(), c.errors);
-        for (const auto& line : errors) {
-            EXPECT_THAT(line, HasSubstr(c.field));
-            EXPECT_THAT(line, HasSubstr("RagdollYaratCs"));
-        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr(c.field));
+        EXPECT_THAT(errors[0], HasSubstr("RagdollYaratCs"));
         EXPECT_TRUE(s.part("driver2").activeSelf());
         EXPECT_TRUE(s.on<AudioSource>("explosion").isPlaying());
     }
