@@ -14,6 +14,19 @@ namespace {
 constexpr auto kColliderShapeNames = engine::enumNames<engine::Collider::Shape>(
     {{engine::Collider::Shape::Box, "box"}, {engine::Collider::Shape::Sphere, "sphere"}}, "box");
 
+// A value named by a scalar, as `parse` reads it; `expected` says what may be written there.
+template <class E, class Parse>
+std::optional<E> readNamed(const Node& node, ReadContext& context, Parse parse,
+                           std::string_view expected) {
+    if (node.isScalar()) {
+        if (auto value = parse(node.scalar())) {
+            return value;
+        }
+    }
+    context.fault(node, std::string("expected ").append(expected));
+    return std::nullopt;
+}
+
 /// Checks that `node` is a map whose keys are all among `known`.
 bool checkKeys(const Node& node, ReadContext& context, std::string_view what,
                const std::set<std::string, std::less<>>& known) {
@@ -79,34 +92,20 @@ std::string_view colliderShapeName(engine::Collider::Shape shape) {
 }
 
 std::optional<engine::Collider::Shape> readColliderShape(const Node& node, ReadContext& context) {
-    if (node.isScalar()) {
-        if (auto shape = kColliderShapeNames.parse(node.scalar())) {
-            return shape;
-        }
-    }
-    context.fault(node, "expected a collider shape: box or sphere");
-    return std::nullopt;
+    return readNamed<engine::Collider::Shape>(
+        node, context, [](std::string_view name) { return kColliderShapeNames.parse(name); },
+        "a collider shape: box or sphere");
 }
 
 std::optional<engine::MeshShape> readMeshShape(const Node& node, ReadContext& context) {
-    if (node.isScalar()) {
-        if (auto shape = engine::parseMeshShape(node.scalar())) {
-            return shape;
-        }
-    }
-    context.fault(node, "expected a shape: box, cylinder, sphere, plane or wheel");
-    return std::nullopt;
+    return readNamed<engine::MeshShape>(node, context, engine::parseMeshShape,
+                                        "a shape: box, cylinder, sphere, plane or wheel");
 }
 
 std::optional<engine::Anchor> readAnchor(const Node& node, ReadContext& context) {
-    if (node.isScalar()) {
-        if (auto anchor = engine::parseAnchor(node.scalar())) {
-            return anchor;
-        }
-    }
-    context.fault(node, "expected an anchor: top-left, top, top-right, left, centre, right, "
-                        "bottom-left, bottom or bottom-right");
-    return std::nullopt;
+    return readNamed<engine::Anchor>(node, context, engine::parseAnchor,
+                                     "an anchor: top-left, top, top-right, left, centre, right, "
+                                     "bottom-left, bottom or bottom-right");
 }
 
 std::optional<engine::AnimatorState> readAnimatorState(const Node& node, ReadContext& context) {
