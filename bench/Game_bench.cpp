@@ -5,7 +5,8 @@
 //
 // Figures: the median and the worst frame, the peak of the heap during the run (the content
 // and the engine included), the process's peak resident memory, and how many times faster
-// than real time the run went, by the wall clock and by the thread's CPU time.
+// than real time the run went, by the wall clock and by the thread's CPU time; and, to describe
+// the work, the live objects and the colliders at the end of the run.
 
 #include "platform/engine/Engine.hpp"
 #include "support/HeapCount.hpp"
@@ -42,7 +43,7 @@ void BM_Game_Sehir(benchmark::State& state) {
     std::vector<double> medians, worsts;
     double wall = 0, played = 0, cpu = 0;
     std::int64_t peakHeap = 0;
-    std::size_t objects = 0;
+    std::size_t objects = 0, colliders = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench::HeapCount::resetPeak();
@@ -67,6 +68,7 @@ void BM_Game_Sehir(benchmark::State& state) {
         state.PauseTiming();
         played += e->time().realTime() - startTime;
         objects = e->objectCount();
+        colliders = e->physics().colliderCount();
         peakHeap = std::max(peakHeap, bench::HeapCount::peakLiveBytes());
         for (const double f : frames) {
             wall += f;
@@ -90,6 +92,7 @@ void BM_Game_Sehir(benchmark::State& state) {
     state.counters["times_real_time"] = played / wall;
     state.counters["times_real_time_cpu"] = played / cpu;
     state.counters["objects"] = static_cast<double>(objects);
+    state.counters["colliders"] = static_cast<double>(colliders);
 }
 BENCHMARK(BM_Game_Sehir)->Iterations(1)->Unit(benchmark::kMillisecond);
 
