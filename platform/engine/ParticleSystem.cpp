@@ -50,6 +50,7 @@ void ParticleSystem::stop() {
 }
 
 void ParticleSystem::onEnable() {
+    clockSource_ = &engine().time();
     if (playOnAwake && !firstStartCancelled_) {
         startEmission();
     }
@@ -63,7 +64,7 @@ void ParticleSystem::onDisable() {
 }
 
 void ParticleSystem::everyFrame() {
-    clock_ += engine().time().deltaTime();
+    clock_ += clockSource_->deltaTime();
     if (emitting_) {
         emitUntil(clock_);
     }

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Time;
+
 /// A headless particle system: particles are counted with their birth times; a renderer draws
 /// them from their ages and the look fields below. While emitting it gives birth to `emissionRate`
 /// particles per second, evenly spaced (the first one 1 / emissionRate seconds after `play`), and
@@ -42,9 +44,9 @@ public:
     bool looping = true;
     /// Seconds of emission after `play` when not looping.
     float duration = 5;
-    /// How a renderer shows a particle: its colour at birth (it fades out over the second half of its life), its
-    /// size at birth in world units (it grows to twice that), and how fast it rises, in world
-    /// units per second.
+    /// How a renderer shows a particle: its colour at birth (it fades out over the second half of
+    /// its life), its size at birth in world units (it grows to twice that), and how fast it rises,
+    /// in world units per second.
     Colour colour = Colour::white();
     float size = 0.4f;
     float speed = 1;
@@ -81,6 +83,8 @@ private:
     void startEmission();
     void emitUntil(double clock);
 
+    // The engine's clock, kept at enable: an idle system's frame then reads nothing but itself.
+    const Time* clockSource_ = nullptr;
     double clock_ = 0;          // seconds of scaled game time simulated since creation
     double emissionStart_ = 0;  // `clock_` at the last play
     std::int64_t emitted_ = 0;  // particles born since the last play

@@ -8,13 +8,6 @@ void DamageablePart::onCreation() {
     health_ = startHealth.value_or(maxHealth);
 }
 
-float DamageablePart::healthFraction() const {
-    if (maxHealth <= 0) {
-        return 0;
-    }
-    return std::clamp(health_ / maxHealth, 0.0f, 1.0f);
-}
-
 void DamageablePart::applyDamage(float amount) {
     if (isDead() || amount <= 0 || telling_) {
         return;

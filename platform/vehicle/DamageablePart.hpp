@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/Ref.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,9 @@ public:
     /// Current health, in health units.
     float health() const { return health_; }
     /// health / maxHealth clamped to 0..1; 0 when maxHealth is zero or less.
-    float healthFraction() const;
+    float healthFraction() const {
+        return maxHealth <= 0 ? 0.0f : std::clamp(health_ / maxHealth, 0.0f, 1.0f);
+    }
     bool isDead() const { return health_ <= 0; }
 
     /// Told each change of health, in health units: negative for a loss.
