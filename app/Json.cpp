@@ -1,10 +1,12 @@
 #include "app/Json.hpp"
 
+#include "app/PrintableText.hpp"
 #include "platform/engine/EscapeRules.hpp"
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace app {
 
@@ -35,7 +37,9 @@ constexpr engine::EscapeRules kJsonEscapes{kJsonNamed, jsonControl, "\\u00", "01
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
-    kJsonEscapes.append(out, text);
+    // A JSON text is UTF-8: bytes that are not show as \xHH, as printed lines show them.
+    kJsonEscapes.append(out,
+                        printable(text, std::numeric_limits<std::size_t>::max(), Controls::Keep));
     out += '"';
     return out;
 }

@@ -7,7 +7,8 @@
 
 namespace app {
 
-/// `text` as a JSON string literal, quotes included.
+/// `text` as a JSON string literal, quotes included; bytes that are not valid UTF-8 show as
+/// \xHH (see printable()).
 std::string jsonString(std::string_view text);
 
 /// Builds one JSON object, member by member, in the order they are added.

@@ -164,6 +164,9 @@ TEST(CommandLine, WithJsonEveryLineIsOneObjectOnEveryPath) {
     const std::string settings = (folder.path() / "settings.txt").string();
     const fs::path broken = folder.path() / "broken";
     fs::create_directories(broken);
+    const std::string oddScript = (folder.path() / "odd\xFE.scn").string();
+    std::ofstream(oddScript) << "bogus\n";
+    const std::string oddShown = (folder.path() / "odd\\\\xFE.scn").string();
     const std::string build = (broken / "build.yaml").string();
     std::ofstream(build) << "scenes: []\n";
     std::ofstream(broken / "assets.yaml") << "";
@@ -204,6 +207,11 @@ TEST(CommandLine, WithJsonEveryLineIsOneObjectOnEveryPath) {
         {{"--log-format", "json", "--content", broken.string(), "check"},
          1,
          R"j({"kind":"refused","text":"carcrash: the content was refused (1 fault)","faults":1})j"},
+        // A name that is not UTF-8 is echoed with its bad byte escaped, in every member.
+        {{"--log-format", "json", "--settings", settings, "run", oddScript},
+         1,
+         R"j({"kind":"error","text":")j" + oddShown + R"j(:1: unknown command 'bogus'","file":")j" +
+             oddShown + R"j(","line":1,"message":"unknown command 'bogus'"})j"},
         // A fault's place and message are members of their own too.
         {{"--log-format", "json", "--content", broken.string(), "check"},
          1,

@@ -74,13 +74,38 @@ bool readValue(const std::string& s, std::size_t& i) {
     return i > start;
 }
 
+// Whether `s` is UTF-8, as a JSON text must be (lead bytes C2..F4, each followed by its
+// continuation bytes; enough to catch a raw byte of a file name).
+bool utf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t length = c < 0x80   ? 1
+                                   : c < 0xC2 ? 0
+                                   : c < 0xE0 ? 2
+                                   : c < 0xF0 ? 3
+                                   : c < 0xF5 ? 4
+                                              : 0;
+        if (length == 0 || i + length > s.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
 } // namespace
 
 void expectJsonLines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         std::size_t i = 0;
-        EXPECT_TRUE(line.rfind("{\"kind\":\"", 0) == 0 && readValue(line, i) && i == line.size())
+        EXPECT_TRUE(line.rfind("{\"kind\":\"", 0) == 0 && readValue(line, i) && i == line.size() &&
+                    utf8(line))
             << line;
     }
 }
