@@ -99,6 +99,11 @@ void Recorder::drive(engine::Engine& engine, float throttle, float steer) {
 }
 
 void Recorder::step(engine::Engine& engine, double seconds) {
+    if (steps_++ % kCheckEvery == 0) {
+        RecordedInput check = now(engine, RecordedInput::Kind::Check);
+        check.hash = sceneHash(engine);
+        write(check);
+    }
     RecordedInput input = now(engine, RecordedInput::Kind::Step);
     input.step = seconds;
     write(input);

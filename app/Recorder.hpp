@@ -33,8 +33,13 @@ public:
     void key(engine::Engine& engine, engine::Key key, bool down);
     /// The held driving keys, every frame; written only when they change.
     void drive(engine::Engine& engine, float throttle, float steer);
-    /// A frame about to run with a real step of `seconds`.
+    /// A frame about to run with a real step of `seconds`; every kCheckEvery frames the scene
+    /// hash is written before it.
     void step(engine::Engine& engine, double seconds);
+
+    /// How many of the window's frames pass between two checks of the scene (a second at 60
+    /// frames a second), so that a replay that goes another way is found near where it did.
+    static constexpr int kCheckEvery = 60;
     /// Writes the end line with the frame and the scene as they are now. False, with `error`
     /// set, when any line could not be written.
     bool finish(engine::Engine& engine, std::string& error);
@@ -46,6 +51,7 @@ private:
     std::filesystem::path file_;
     std::ofstream out_;
     float throttle_ = 0, steer_ = 0;
+    int steps_ = 0;
 };
 
 } // namespace app

@@ -294,7 +294,7 @@ private:
             }
             return;
         }
-        if (!window && (kind == "key" || kind == "drive" || kind == "step")) {
+        if (!window && (kind == "key" || kind == "drive" || kind == "step" || kind == "check")) {
             fail(quoted(kind) + " comes only in a recording of the window");
         }
         if (kind == "key") {
@@ -313,12 +313,15 @@ private:
             input.kind = Kind::Drive;
             input.throttle = number<float>(word(rest), "the throttle", -1, 1);
             input.steer = number<float>(rest, "the steering", -1, 1);
+        } else if (kind == "check") {
+            input.kind = Kind::Check;
+            input.hash = hash(rest);
         } else if (kind == "step") {
             input.kind = Kind::Step;
             input.step =
                 number<double>(rest, "a frame's step", kShortestFrameStep, kLongestFrameStep);
         } else {
-            fail("unknown input " + quoted(kind) + " (command, key, drive, step or end)");
+            fail("unknown input " + quoted(kind) + " (command, key, drive, step, check or end)");
         }
     }
 
@@ -395,6 +398,9 @@ std::string inputText(const RecordedInput& input) {
         break;
     case RecordedInput::Kind::Drive:
         text += " drive " + shortest(input.throttle) + " " + shortest(input.steer);
+        break;
+    case RecordedInput::Kind::Check:
+        text += " check " + hashText(input.hash);
         break;
     case RecordedInput::Kind::Step:
         text += " step " + shortest(input.step);

@@ -45,12 +45,13 @@ struct RecordedInput {
         Key,     ///< a key going down or up (the window)
         Drive,   ///< the held driving keys changed: the player's car input from now on
         Step,    ///< one frame of the window, of `step` seconds of real time
+        Check,   ///< the scene hash as it was then, so a replay finds where it went another way
     };
     int line = 0; ///< where it stands in the recording's file
     std::uint64_t frame = 0;
     Kind kind = Kind::Command;
     std::string command;
-    std::uint64_t hash = 0; ///< the scene hash just before the command ran
+    std::uint64_t hash = 0; ///< the scene hash just before the command ran, or of a check
     engine::Key key = engine::Key::A;
     bool down = false;
     float throttle = 0, steer = 0;

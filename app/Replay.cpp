@@ -132,9 +132,9 @@ int Replay::run(GameSession& session, CommandInterpreter& interpreter) {
     bool quit = false;
     for (auto input = recording_.inputs.begin(); !quit && input != recording_.inputs.end();
          ++input) {
-        const bool command = input->kind == Kind::Command;
+        const bool hashed = input->kind == Kind::Command || input->kind == Kind::Check;
         if (!onTrack(session, printer, input->line, input->frame,
-                     command ? std::optional(input->hash) : std::nullopt)) {
+                     hashed ? std::optional(input->hash) : std::nullopt)) {
             return 1;
         }
         engine::Engine& engine = session.engine();
@@ -153,6 +153,8 @@ int Replay::run(GameSession& session, CommandInterpreter& interpreter) {
         case Kind::Drive:
             throttle = input->throttle;
             steer = input->steer;
+            break;
+        case Kind::Check:
             break;
         case Kind::Step:
             steerPlayerCar(session, throttle, steer);

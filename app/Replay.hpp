@@ -16,8 +16,8 @@ class CommandInterpreter;
 /// same log as the session did. The recording's seed, platform, clock, ads fill and ads trace
 /// are used, and its settings file's bytes in a private folder (removed at the end), so that
 /// the user's own settings are neither read nor changed. The replay checks, at every recorded
-/// command and at the end, that the frame and the scene hash are the recorded ones. Its own
-/// messages go to the error stream, so that the output stream is the session's log alone.
+/// command and check and at the end, that the frame and the scene hash are the recorded ones. Its
+/// own messages go to the error stream, so that the output stream is the session's log alone.
 class Replay {
 public:
     ~Replay();

@@ -174,6 +174,23 @@ TEST_F(ReplayTest, PlaysAWindowSessionHeadless) {
     EXPECT_EQ(replayed.out.str(), played.out.str());
     EXPECT_EQ(replayed.err.str(), played.err.str());
     EXPECT_THAT(replayed.err.str(), HasSubstr("carcrash: click \"Canvas/NoSuchButton\": "));
+
+    // The scene is checked every so many frames: a replay that goes another way between two
+    // clicks is told at the next check.
+    const std::string text = readFile(recording);
+    auto at = text.find(" check ");
+    at = text.find(" check ", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    const auto lineStart = text.rfind('\n', at) + 1;
+    const std::string checked = text.substr(lineStart, at - lineStart);
+    const auto line =
+        std::count(text.begin(), text.begin() + static_cast<long>(lineStart), '\n') + 1;
+    editLine(checked + " check ", checked + " check 0000000000000001");
+    Side diverged;
+    EXPECT_EQ(replay(diverged), 1);
+    EXPECT_THAT(diverged.err.str(), HasSubstr("session.rec:" + std::to_string(line) +
+                                              ": the replay went another way: at frame " +
+                                              checked + " the scene is not the recorded one"));
 }
 
 // A replay that does not reach the recorded frame or scene says at which line of the
@@ -308,11 +325,14 @@ std::string sampleRecording() {
     drive.steer = 0.5f;
     auto step = input(2, Kind::Step);
     step.step = 1.0 / 60;
+    auto check = input(3, Kind::Check);
+    check.hash = 0xfedcba9876543210ull;
     auto command = input(3, Kind::Command);
     command.command = "click \"Canvas/Play\"";
     command.hash = 77;
     return app::headerText(sampleFacts()) + app::inputText(key) + app::inputText(drive) +
-           app::inputText(step) + app::inputText(command) + app::endText(3, 99);
+           app::inputText(step) + app::inputText(check) + app::inputText(command) +
+           app::endText(3, 99);
 }
 
 TEST(Recording, ReadsBackWhatItWrites) {
@@ -330,15 +350,17 @@ TEST(Recording, ReadsBackWhatItWrites) {
     EXPECT_EQ(r->facts.contentFolder, want.contentFolder);
     EXPECT_EQ(r->facts.content, want.content);
     EXPECT_EQ(r->facts.settings, want.settings);
-    ASSERT_EQ(r->inputs.size(), 4u);
+    ASSERT_EQ(r->inputs.size(), 5u);
     EXPECT_EQ(r->inputs[0].key, engine::Key::Up);
     EXPECT_TRUE(r->inputs[0].down);
     EXPECT_EQ(r->inputs[1].throttle, -1);
     EXPECT_EQ(r->inputs[1].steer, 0.5f);
     EXPECT_EQ(r->inputs[2].step, 1.0 / 60) << "the step is kept to the last bit";
-    EXPECT_EQ(r->inputs[3].command, "click \"Canvas/Play\"");
-    EXPECT_EQ(r->inputs[3].hash, 77u);
-    EXPECT_EQ(r->inputs[3].line, r->endLine - 1);
+    EXPECT_EQ(r->inputs[3].kind, Kind::Check);
+    EXPECT_EQ(r->inputs[3].hash, 0xfedcba9876543210ull);
+    EXPECT_EQ(r->inputs[4].command, "click \"Canvas/Play\"");
+    EXPECT_EQ(r->inputs[4].hash, 77u);
+    EXPECT_EQ(r->inputs[4].line, r->endLine - 1);
     EXPECT_EQ(r->endFrame, 3u);
     EXPECT_EQ(r->endHash, 99u);
 
