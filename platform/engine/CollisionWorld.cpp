@@ -102,6 +102,29 @@ struct CollisionWorld::Entry {
     std::uint32_t bits = 0;
 };
 
+/// How much the boxes overlap along each axis of the sweep (its own, the next, the one after):
+/// the sum of their widths and the range of their centres, gathered as the entries are refreshed.
+struct CollisionWorld::Crowding {
+    std::array<float, 3> width{};
+    std::array<float, 3> low{INFINITY, INFINITY, INFINITY};
+    std::array<float, 3> high{-INFINITY, -INFINITY, -INFINITY};
+
+    void add(const Entry& e) {
+        const float bounds[3][2] = {{e.lo, e.hi}, {e.lo1, e.hi1}, {e.lo2, e.hi2}};
+        for (std::size_t k = 0; k < 3; ++k) {
+            width[k] += bounds[k][1] - bounds[k][0];
+            const float centre = bounds[k][0] + bounds[k][1];
+            low[k] = std::min(low[k], centre);
+            high[k] = std::max(high[k], centre);
+        }
+    }
+    /// The widths over the spread of the centres; infinite when they do not spread.
+    float along(std::size_t k) const {
+        const float spread = (high[k] - low[k]) * 0.5f;
+        return spread > 0 ? width[k] / spread : INFINITY;
+    }
+};
+
 namespace {
 
 template <class Volume> bool spheresOverlap(const Volume& a, const Volume& b) {
@@ -257,6 +280,7 @@ void CollisionWorld::clear() {
     anyDrained_ = false;
     firstPair_.clear();
     pairsOf_.clear();
+    pairsIndexed_ = false;
     contactUses_.clear();
     meetingStale_ = true;
     live_ = 0;
@@ -383,14 +407,17 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
     std::ranges::set_intersection(touching_, touched_, std::back_inserter(scratch_));
     append(TriggerPhase::Stay);
     std::swap(touched_, touching_);
-    indexTouchedPairs();
+    pairsIndexed_ = false;
 }
 
 void CollisionWorld::drainRemovalExits(std::vector<TriggerEvent>& out) {
     if (leaving_.empty()) {
         return;
     }
-    // Only slots that existed at the last step have pairs in it.
+    if (!pairsIndexed_) {
+        indexTouchedPairs();
+    }
+    // Only slots that existed when the index was made have pairs in it.
     const std::size_t indexed = firstPair_.empty() ? 0 : firstPair_.size() - 1;
     drainScratch_.clear();
     for (const std::uint32_t index : leaving_) {
@@ -543,7 +570,7 @@ void CollisionWorld::fillEntry(Entry& entry) const {
     }
 }
 
-std::size_t CollisionWorld::refreshEntries() {
+std::size_t CollisionWorld::refreshEntries(Crowding& crowding) {
     // Entries of colliders that left go; the others take their colliders' bounds.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -553,7 +580,8 @@ std::size_t CollisionWorld::refreshEntries() {
             continue;
         }
         entries_[kept] = entries_[i];
-        fillEntry(entries_[kept++]);
+        fillEntry(entries_[kept]);
+        crowding.add(entries_[kept++]);
     }
     entries_.resize(kept);
     for (const std::uint32_t index : joining_) {
@@ -565,41 +593,25 @@ std::size_t CollisionWorld::refreshEntries() {
         Entry& entry = entries_.emplace_back();
         entry.slot = index;
         fillEntry(entry);
+        crowding.add(entry);
     }
     joining_.clear();
     return kept;
 }
 
-void CollisionWorld::sortEntries(std::size_t sorted) {
+void CollisionWorld::sortEntries(std::size_t sorted, const Crowding& crowding) {
     const auto byLow = [](const Entry& a, const Entry& b) { return a.lo < b.lo; };
     const auto kept = entries_.begin() + static_cast<std::ptrdiff_t>(sorted);
-    // Sweep along the axis on which the boxes overlap least: their widths against the spread of
-    // their centres. Judged on last step's order; a change of axis sorts everything anew.
-    std::array<float, 3> width{};
-    std::array<float, 3> low{};
-    std::array<float, 3> high{};
-    low.fill(INFINITY);
-    high.fill(-INFINITY);
-    for (const Entry& e : entries_) {
-        const float bounds[3][2] = {{e.lo, e.hi}, {e.lo1, e.hi1}, {e.lo2, e.hi2}};
-        for (int k = 0; k < 3; ++k) {
-            width[k] += bounds[k][1] - bounds[k][0];
-            const float centre = bounds[k][0] + bounds[k][1];
-            low[k] = std::min(low[k], centre);
-            high[k] = std::max(high[k], centre);
-        }
-    }
-    int best = 0;
-    std::array<float, 3> crowding{};
-    for (int k = 0; k < 3; ++k) {
-        const float spread = (high[k] - low[k]) * 0.5f;
-        crowding[k] = spread > 0 ? width[k] / spread : INFINITY;
-        if (crowding[k] < crowding[best]) {
+    // Sweep along the axis on which the boxes overlap least. Judged on the entries as they are
+    // in the sweep now; a change of axis sorts everything anew.
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < 3; ++k) {
+        if (crowding.along(k) < crowding.along(best)) {
             best = k;
         }
     }
-    if (best != 0 && crowding[best] < kAxisHysteresis * crowding[0]) {
-        axis_ = (axis_ + best) % 3;
+    if (best != 0 && crowding.along(best) < kAxisHysteresis * crowding.along(0)) {
+        axis_ = (axis_ + static_cast<int>(best)) % 3;
         for (Entry& e : entries_) {
             fillEntry(e);
         }
@@ -631,7 +643,9 @@ void CollisionWorld::sortEntries(std::size_t sorted) {
 
 void CollisionWorld::gatherTouchingPairs() {
     updateMeeting();
-    sortEntries(refreshEntries());
+    Crowding crowding;
+    const std::size_t sorted = refreshEntries(crowding);
+    sortEntries(sorted, crowding);
 
     touching_.clear();
     const std::size_t count = entries_.size();
@@ -721,6 +735,7 @@ void CollisionWorld::indexTouchedPairs() {
     }
     firstPair_[0] = 0;
     drained_.assign(touched_.size(), false);
+    pairsIndexed_ = true;
 }
 
 TriggerEvent CollisionWorld::event(TriggerPhase phase, PairKey key) const {

@@ -140,6 +140,7 @@ private:
     struct Bounds;
     struct Volume;
     struct Entry;
+    struct Crowding;
     /// A touching pair: trigger index in the high half, other index in the low half. Sorting the
     /// keys sorts the pairs by (trigger, other).
     using PairKey = std::uint64_t;
@@ -159,11 +160,12 @@ private:
     /// the contact layers' count in step.
     template <class Change> bool changeBits(ColliderId id, Change change);
     void updateMeeting();
-    /// Brings the entries up to date, newcomers at the end; returns how many are not new.
-    std::size_t refreshEntries();
+    /// Brings the entries up to date, newcomers at the end, and measures how they crowd;
+    /// returns how many are not new.
+    std::size_t refreshEntries(Crowding& crowding);
     void fillEntry(Entry& entry) const;
     /// Sorts the entries, of which the first `sorted` were in order at the last step.
-    void sortEntries(std::size_t sorted);
+    void sortEntries(std::size_t sorted, const Crowding& crowding);
     void gatherTouchingPairs();
     void sortTouchingPairs();
     void indexTouchedPairs();
@@ -196,9 +198,11 @@ private:
     std::vector<bool> drained_;
     bool anyDrained_ = false;
     /// The indices into `touched_` of each slot's pairs, either side: those of slot s are
-    /// `pairsOf_[firstPair_[s]]` up to `pairsOf_[firstPair_[s + 1]]`, in increasing order.
+    /// `pairsOf_[firstPair_[s]]` up to `pairsOf_[firstPair_[s + 1]]`, in increasing order. Made
+    /// by the first drain after a step, so that a step nothing leaves after costs no index.
     std::vector<std::uint32_t> firstPair_;
     std::vector<std::uint32_t> pairsOf_;
+    bool pairsIndexed_ = false;
     std::vector<std::uint32_t> drainScratch_;
     std::size_t live_ = 0;
 };
