@@ -91,7 +91,8 @@ void registerEngineComponents(Registry& registry) {
         .field("centre", &Collider::centre)
         .field("size", &Collider::size)
         .field("radius", &Collider::radius)
-        .field("isTrigger", &Collider::isTrigger);
+        .field("isTrigger", &Collider::isTrigger)
+        .field("contactLayers", &Collider::contactLayers);
 }
 
 } // namespace scenedata
