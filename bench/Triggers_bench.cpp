@@ -1,7 +1,7 @@
-// Triggers: one fixed physics step (pose sync, Bullet's pass, trigger events dispatched to the
-// cars' components) over N moving cars with trigger volumes, against Bullet's own collision
-// pass over the same shapes at the same poses in a bare collision world; and the step over
-// 10,000 cars against the step over 1,000.
+// Triggers: one fixed physics step (pose sync, overlap detection, trigger events dispatched to
+// the cars' components) over N moving cars with trigger volumes, against Bullet's own collision
+// pass over the same shapes at the same poses in a bare collision world; the step over 10,000
+// cars against the step over 1,000; and the step over 1,000 cars beside 10,000 parked posts.
 //
 // The cars drive in lanes of 20 at a constant density (so 10,000 cars cover ten times the
 // ground of 1,000), each at its own speed, wrapping round at the end of their lane: they
@@ -137,8 +137,8 @@ struct Traffic {
     }
 };
 
-void BM_Triggers_Step(benchmark::State& state) {
-    Traffic traffic(static_cast<int>(state.range(0)));
+/// Times one fixed step of the traffic after moving it, the moving untimed.
+void timeSteps(benchmark::State& state, Traffic& traffic) {
     engine::PhysicsWorld& physics = traffic.engine.physics();
     const std::uint64_t before = traffic.events();
     for (auto _ : state) {
@@ -153,7 +153,36 @@ void BM_Triggers_Step(benchmark::State& state) {
         state.SkipWithError("no trigger event reached a car");
     }
 }
+
+void BM_Triggers_Step(benchmark::State& state) {
+    Traffic traffic(static_cast<int>(state.range(0)));
+    timeSteps(state, traffic);
+}
 BENCHMARK(BM_Triggers_Step)->Arg(1'000)->Arg(10'000);
+
+/// The same step over 1,000 cars with posts parked along the lanes, on a layer of their own
+/// that the cars' volumes do not report: what scenery that never moves costs a step.
+void BM_Triggers_Parked(benchmark::State& state) {
+    constexpr int kSceneryLayer = 9;
+    Traffic traffic(1'000);
+    for (engine::GameObject* car : traffic.cars) {
+        car->getComponent<engine::Collider>()->contactLayers = engine::LayerMask{1u};
+    }
+    const auto posts = static_cast<int>(state.range(0));
+    for (int i = 0; i < posts; ++i) {
+        // Between two lanes, where the lanes' cars reach along the sweep.
+        const int lane = i % (1'000 / kCarsPerLane);
+        const float z = static_cast<float>(i / (1'000 / kCarsPerLane)) * kLaneLength /
+                        static_cast<float>(posts / (1'000 / kCarsPerLane));
+        engine::GameObject& post = traffic.engine.createObject("post " + std::to_string(i));
+        post.setLayer(kSceneryLayer);
+        post.setPosition({static_cast<float>(lane) * kLaneWidth + kLaneWidth / 2, 0, z});
+        post.addComponent<engine::Collider>().size = {0.3f, 4, 0.3f};
+    }
+    traffic.engine.physics().step();
+    timeSteps(state, traffic);
+}
+BENCHMARK(BM_Triggers_Parked)->Arg(10'000);
 
 /// Bullet's own collision pass over the same boxes, set up as a user of Bullet would for this
 /// job: trigger objects (no contact response), boxes without margin, and the dynamic tree's
