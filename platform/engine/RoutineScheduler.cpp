@@ -104,7 +104,11 @@ void RoutineScheduler::resumeDue() {
     };
     Routine::Handle* at = ready_.begin();
     Routine::Handle* const end = ready_.end();
-    for (; end - at > static_cast<std::ptrdiff_t>(kAhead); ++at) {
+    const auto left = [&at, end] { return static_cast<std::size_t>(end - at); };
+    for (std::size_t i = 0; i < std::min(kAhead, left()); ++i) {
+        prefetchFrame(at[i]);
+    }
+    for (; left() > kAhead; ++at) {
         prefetchFrame(at[kAhead]);
         resumeAt(*at);
     }
@@ -113,8 +117,14 @@ void RoutineScheduler::resumeDue() {
     }
     ready_.clear();
     const double now = reachedBy(time_.time());
+    std::size_t fetched = 0; // how many waits after the next one have been asked for
     while (const auto wait = timed_.popDue(now)) {
-        if (const TimedWait* ahead = timed_.peekDue(kAhead)) {
+        fetched -= fetched > 0 ? 1 : 0;
+        for (; fetched < kAhead; ++fetched) {
+            const TimedWait* ahead = timed_.peekDue(fetched);
+            if (ahead == nullptr) {
+                break;
+            }
             __builtin_prefetch(&generations_[ahead->id.slot]);
             prefetchFrame(ahead->handle);
         }
