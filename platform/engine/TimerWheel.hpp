@@ -134,6 +134,13 @@ private:
         std::uint32_t block = taken.head;
         while (block != kNone) {
             const std::uint32_t count = block == taken.tail ? taken.count : kPerBlock;
+            if (const std::uint32_t next = blocks_[block].next; next != kNone) {
+                // Blocks of one list lie apart: ask for the next while this one is read.
+                const auto* bytes = reinterpret_cast<const char*>(&blocks_[next]);
+                for (std::size_t at = 0; at < sizeof(Block); at += 64) {
+                    __builtin_prefetch(bytes + at);
+                }
+            }
             for (std::uint32_t i = 0; i < count; ++i) {
                 // Read afresh each time: `visit` may grow the pool.
                 const Timer& timer = blocks_[block].timers[i];
@@ -146,13 +153,16 @@ private:
         }
     }
 
-    /// Puts a timer in the bucket of its tick, seen from the cursor: the lowest level whose
-    /// current rotation holds it. A deadline behind the cursor goes in the cursor's bucket.
+    /// Puts a timer in the bucket of its tick on the lowest level whose turn, counted from the
+    /// cursor, reaches it: a timer less than 16 s ahead goes straight to the lowest level. A
+    /// bucket is brought down at the first start of a turn below that it covers, which is its
+    /// timers' turn, since none lies a whole turn of its level ahead. A deadline behind the
+    /// cursor goes in the cursor's bucket.
     void place(double due, std::uint64_t order, Payload payload) {
         const std::uint64_t tick = std::max(tickOf(due), cursor_);
-        const std::uint64_t apart = tick ^ cursor_;
+        const std::uint64_t ahead = tick - cursor_;
         int level = 0;
-        while (level < kLevels && apart >> kShift[static_cast<std::size_t>(level) + 1] != 0) {
+        while (level < kLevels && ahead >> kShift[static_cast<std::size_t>(level) + 1] != 0) {
             ++level;
         }
         append(level < kLevels ? bucket(level, tick) : overflow_, due, order, payload);

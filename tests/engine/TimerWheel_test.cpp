@@ -60,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
             // 0 and 1 start a level up and come down as the lowest level's second turn
             // begins at 16 s; 2 and 3 go straight into the same bucket of the lowest level.
             {{0, {}, {17.502, 17.502}}, {17.25, {}, {17.502, 17.501}}, {17.51, {3, 0, 1, 2}, {}}}},
+        WheelCase{"AlmostATurnAheadInTheLowestLevel",
+                  // From 10 s, 17.5 s and 25 s lie in the lowest level's next turn, 25 s in a
+                  // bucket the cursor has passed in this one; 0 comes down at 16 s, behind them.
+                  {{0, {}, {17.502}},
+                   {10, {}, {17.502, 17.501, 25}},
+                   {17.51, {2, 0, 1}, {}},
+                   {24.99, {}, {}},
+                   {25, {3}, {}}}},
         WheelCase{"AcrossLevels",
                   {{0, {}, {20 * kHour, 300, 1.5, 0.5, 3 * kHour, 300, 0.75}},
                    {0.5, {3}, {}},
