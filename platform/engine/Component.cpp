@@ -56,7 +56,7 @@ void Component::reportMissing(std::string_view field) const {
 }
 
 void Component::reportFault(std::string_view fault) const {
-    if (reportedFaults_.firstTime(fault)) {
+    if (engine().reportedFaults().firstTime(*this, fault)) {
         engine().log().error(describe() + ": " + std::string(fault));
     }
 }

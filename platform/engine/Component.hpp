@@ -3,7 +3,6 @@
 #include "platform/engine/Event.hpp"
 #include "platform/engine/Lifecycle.hpp"
 #include "platform/engine/Ref.hpp"
-#include "platform/engine/ReportedFaults.hpp"
 #include "platform/engine/Routine.hpp"
 #include "platform/engine/RoutineScheduler.hpp"
 
@@ -138,7 +137,6 @@ private:
     GameObject* object_ = nullptr; // the owner; outlives the component
     std::vector<RoutineScheduler::Id> routines_;
     std::vector<Connection> connections_;
-    mutable ReportedFaults reportedFaults_;
 };
 
 namespace detail {

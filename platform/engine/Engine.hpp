@@ -11,6 +11,7 @@
 #include "platform/engine/PhysicsWorld.hpp"
 #include "platform/engine/Platform.hpp"
 #include "platform/engine/Random.hpp"
+#include "platform/engine/ReportedFaults.hpp"
 #include "platform/engine/RoutineScheduler.hpp"
 #include "platform/engine/SceneManager.hpp"
 #include "platform/engine/Service.hpp"
@@ -78,6 +79,8 @@ public:
     const SceneManager& scenes() const { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
     PhysicsWorld& physics() { return physics_; }
+    /// Which component has logged which configuration fault (see Component::reportFault).
+    ReportedFaults& reportedFaults() { return reportedFaults_; }
     /// The audio sources that are playing, advanced in phase 7 of each frame.
     AudioMixer& audio() { return audio_; }
     const AudioMixer& audio() const { return audio_; }
@@ -142,6 +145,7 @@ private:
 
     Time time_;
     Log log_;
+    ReportedFaults reportedFaults_;
     Random random_;
     Input input_;
     Assets assets_;

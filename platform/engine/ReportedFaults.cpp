@@ -1,16 +1,26 @@
 #include "platform/engine/ReportedFaults.hpp"
 
+#include "platform/engine/Component.hpp"
+
 #include <algorithm>
 
 namespace engine {
 
-bool ReportedFaults::firstTime(std::string_view fault) {
-    if (!faults_) {
-        faults_ = std::make_unique<std::vector<std::string>>();
-    } else if (std::ranges::find(*faults_, fault) != faults_->end()) {
+bool ReportedFaults::firstTime(const Component& component, std::string_view fault) {
+    // The faults of components that are gone go first, so that a new component at the same
+    // place never inherits them.
+    std::erase_if(entries_, [](const Entry& e) { return e.component.expired(); });
+    const std::weak_ptr<const Component> self = component.weak_from_this();
+    const bool known = std::ranges::any_of(entries_, [&](const Entry& e) {
+        return !e.component.owner_before(self) && !self.owner_before(e.component) &&
+               e.fault == fault;
+    });
+    if (known) {
         return false;
     }
-    faults_->emplace_back(fault);
+    if (!self.expired()) {
+        entries_.push_back({self, std::string(fault)});
+    }
     return true;
 }
 

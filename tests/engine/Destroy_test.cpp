@@ -121,6 +121,16 @@ TEST(Destroy, AnAbsentRequiredReferenceIsReportedOncePerComponentAndFieldAndSkip
                   "operation is skipped",
                   "NeedsTarget on 'other': required reference 'target' is not set; the "
                   "operation is skipped"}));
+
+    // A component made after another was torn down starts with no faults reported, even in
+    // the same place of memory.
+    c.gameObject().destroy();
+    e.step();
+    e.createObject("holder").addComponent<NeedsTarget>().use();
+    EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 4u);
+    EXPECT_EQ(log.messages(engine::LogLevel::Error).back(),
+              "NeedsTarget on 'holder': required reference 'target' is not set; the operation "
+              "is skipped");
 }
 
 TEST(FindWithTag, SkipsInactiveAndDestroyedObjects) {
