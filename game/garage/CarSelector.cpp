@@ -9,7 +9,7 @@ namespace game {
 void CarSelector::onFirstFrame() {
     engine().time().setTimeScale(1);
     if (carPrefabs.empty()) {
-        engine().log().error(describe() + ": carPrefabs is empty; no car to show");
+        reportFault("carPrefabs is empty; no car to show");
         return;
     }
     DisplayCar();
@@ -41,9 +41,8 @@ void CarSelector::DisplayCar() {
     // The index outlives the scene; a garage with fewer cars than the last one must not read
     // past its own array.
     if (carIndex < 0 || carIndex >= count()) {
-        engine().log().error(describe() + ": carIndex " + std::to_string(carIndex) +
-                             " is outside carPrefabs (" + std::to_string(count()) +
-                             " cars); no car to show");
+        reportFault("carIndex " + std::to_string(carIndex) + " is outside carPrefabs (" +
+                    std::to_string(count()) + " cars); no car to show");
         return;
     }
     const engine::TemplateRef& templ = carPrefabs[static_cast<std::size_t>(carIndex)];

@@ -13,8 +13,7 @@ void SpeedButtonSC::onFirstFrame() {
         buttonImage = button->gameObject().getRef<engine::Image>();
     }
     if (!button || !buttonImage) {
-        engine().log().error(describe() +
-                             ": needs a Button and an Image on its object; slow motion is off");
+        reportFault("needs a Button and an Image on its object; slow motion is off");
         return;
     }
     buttonImage->colour = engine::Colour::red();

@@ -32,7 +32,8 @@ public:
     /// dead (without telling the death listeners).
     std::optional<float> startHealth;
     /// Death behaviour: these objects are deactivated at death, in list order, and then the
-    /// objects of `activateOnDeath` are activated. An absent entry is logged and skipped.
+    /// objects of `activateOnDeath` are activated. An absent entry is skipped; each list's first
+    /// absent entry is logged, once for the part's life.
     std::vector<engine::Ref<engine::GameObject>> deactivateOnDeath;
     std::vector<engine::Ref<engine::GameObject>> activateOnDeath;
 
