@@ -5,7 +5,8 @@
 // bare loop, the least any renderer of those shapes could do.
 //
 // Figures: the time of one drawn frame (wall clock: the driver works on its own threads), the
-// draw calls and the distinct shape-and-material pairs of the picture.
+// draw calls, the distinct shape-and-material pairs of the picture, the shapes and the live
+// particles drawn.
 
 #include "app/window/GlWindow.hpp"
 #include "platform/engine/Engine.hpp"
@@ -71,7 +72,7 @@ std::unique_ptr<engine::Engine> level(benchmark::State& state) {
     }
     try {
         auto e = bench::startSehirWithTraffic(bundled.content());
-        e->run(60); // exhaust and smoke in the air
+        e->run(60); // the traffic under way
         return e;
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
@@ -102,6 +103,7 @@ void BM_Render_Sehir(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(pairs);
     state.counters["calls_per_pair"] = static_cast<double>(stats.drawCalls) / pairs;
     state.counters["shapes"] = static_cast<double>(stats.shapes);
+    state.counters["particles"] = static_cast<double>(stats.particles);
 }
 BENCHMARK(BM_Render_Sehir)->Unit(benchmark::kMillisecond);
 

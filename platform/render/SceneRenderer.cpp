@@ -126,10 +126,21 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    // An opaque closed shape hides its own back faces: culling them halves the triangles the
+    // rasterizer sets up without changing a pixel.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     for (const ShapeBatch& batch : scene.opaque) {
+        if (ShapeMeshes::closed(batch.shape)) {
+            glEnable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         drawBatch(batch);
         ++stats.drawCalls;
     }
+    // See-through shapes show their far side through the near one.
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -6,7 +6,9 @@
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -31,6 +33,28 @@ struct Mesh {
     }
 };
 
+/// Winds every triangle of a closed shape around the origin so that (b - a) x (c - a) points
+/// out of it (in this left-handed world that is clockwise on screen, which the renderer's
+/// back-face culling relies on), and drops the triangles without area (a sphere's poles).
+Mesh outward(Mesh m) {
+    std::vector<std::uint32_t> kept;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        std::uint32_t ia = m.indices[i], ib = m.indices[i + 1], ic = m.indices[i + 2];
+        const glm::vec3 a = m.vertices[ia].position;
+        const glm::vec3 across =
+            glm::cross(m.vertices[ib].position - a, m.vertices[ic].position - a);
+        if (glm::dot(across, across) < 1e-12f) {
+            continue;
+        }
+        if (glm::dot(across, a + m.vertices[ib].position + m.vertices[ic].position) < 0) {
+            std::swap(ib, ic);
+        }
+        kept.insert(kept.end(), {ia, ib, ic});
+    }
+    m.indices = std::move(kept);
+    return m;
+}
+
 Mesh box() {
     Mesh m;
     const float h = 0.5f;
@@ -47,28 +71,34 @@ Mesh box() {
     return m;
 }
 
-/// A cylinder of diameter 1 and height 1 along `axis` (1 is Y, 0 is X).
+/// A cylinder of diameter 1 and height 1 along `axis` (1 is Y, 0 is X): flat side facets, and
+/// each end a fan around its centre that shares the ring's vertices.
 Mesh cylinder(int axis) {
     Mesh m;
     constexpr int segments = 16;
     const auto place = [axis](float along, float a, float b) {
         return axis == 1 ? glm::vec3(a, along, b) : glm::vec3(along, a, b);
     };
+    const auto ring = [](int i) {
+        const float t = glm::two_pi<float>() * static_cast<float>(i % segments) / segments;
+        return glm::vec2(0.5f * std::cos(t), 0.5f * std::sin(t));
+    };
     for (int i = 0; i < segments; ++i) {
-        const float t0 = glm::two_pi<float>() * static_cast<float>(i) / segments;
-        const float t1 = glm::two_pi<float>() * static_cast<float>(i + 1) / segments;
-        const float c0 = 0.5f * std::cos(t0), s0 = 0.5f * std::sin(t0);
-        const float c1 = 0.5f * std::cos(t1), s1 = 0.5f * std::sin(t1);
-        const glm::vec3 n = glm::normalize(place(0, c0 + c1, s0 + s1));
-        m.quad(place(-0.5f, c0, s0), place(-0.5f, c1, s1), place(0.5f, c1, s1), place(0.5f, c0, s0),
-               n);
-        for (const float end : {-0.5f, 0.5f}) {
-            const auto base = static_cast<std::uint32_t>(m.vertices.size());
-            const glm::vec3 cap = place(end * 2, 0, 0);
-            m.vertices.push_back({place(end, 0, 0), cap});
-            m.vertices.push_back({place(end, c0, s0), cap});
-            m.vertices.push_back({place(end, c1, s1), cap});
-            m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+        const glm::vec2 p0 = ring(i), p1 = ring(i + 1);
+        const glm::vec3 n = glm::normalize(place(0, p0.x + p1.x, p0.y + p1.y));
+        m.quad(place(-0.5f, p0.x, p0.y), place(-0.5f, p1.x, p1.y), place(0.5f, p1.x, p1.y),
+               place(0.5f, p0.x, p0.y), n);
+    }
+    for (const float end : {-0.5f, 0.5f}) {
+        const auto centre = static_cast<std::uint32_t>(m.vertices.size());
+        const glm::vec3 n = place(end * 2, 0, 0);
+        m.vertices.push_back({place(end, 0, 0), n});
+        for (int i = 0; i < segments; ++i) {
+            m.vertices.push_back({place(end, ring(i).x, ring(i).y), n});
+        }
+        for (std::uint32_t i = 0; i < segments; ++i) {
+            m.indices.insert(m.indices.end(),
+                             {centre, centre + 1 + i, centre + 1 + (i + 1) % segments});
         }
     }
     return m;
@@ -105,17 +135,17 @@ Mesh plane() {
 Mesh meshOf(engine::MeshShape shape) {
     switch (shape) {
     case engine::MeshShape::Box:
-        return box();
+        return outward(box());
     case engine::MeshShape::Cylinder:
-        return cylinder(1);
+        return outward(cylinder(1));
     case engine::MeshShape::Sphere:
-        return sphere();
+        return outward(sphere());
     case engine::MeshShape::Plane:
         return plane();
     case engine::MeshShape::Wheel:
-        return cylinder(0);
+        return outward(cylinder(0));
     }
-    return box();
+    return outward(box());
 }
 
 } // namespace

@@ -20,6 +20,9 @@ public:
     unsigned vertexArray() const { return vao_; }
     /// Draws `instances` copies of `shape` with the vertex array bound.
     void draw(engine::MeshShape shape, int instances) const;
+    /// Whether `shape` is closed, with its triangles clockwise on screen seen from outside:
+    /// an opaque one may be drawn with its back faces culled (a plane is seen from both sides).
+    static bool closed(engine::MeshShape shape) { return shape != engine::MeshShape::Plane; }
 
 private:
     struct Range {
