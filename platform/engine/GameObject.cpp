@@ -62,7 +62,7 @@ void GameObject::setTag(std::string tag) {
 }
 
 void GameObject::setLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    layer_ = static_cast<std::uint8_t>(std::clamp(layer, 0, 31));
 }
 
 void GameObject::setActive(bool active) {

@@ -161,8 +161,8 @@ private:
     Vector3 localScale_{1, 1, 1};
     mutable WorldTransform world_;
     std::uint32_t worldVersion_ = 0;
-    int layer_ = 0;
-    int tagSlot_ = -1; // place in the engine's tag index while live
+    int tagSlot_ = -1;       // place in the engine's tag index while live
+    std::uint8_t layer_ = 0; // 0 to 31
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool live_ = false; // part of a running scene: hooks are called
