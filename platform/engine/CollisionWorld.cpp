@@ -16,6 +16,10 @@ constexpr std::uint32_t kLayerBits = 31;
 constexpr std::uint32_t kTriggerBit = 1u << 5;
 constexpr std::uint32_t kEnabledBit = 1u << 6;
 
+/// The sweep's two lists of entries.
+constexpr std::size_t kOthers = 0;
+constexpr std::size_t kTriggers = 1;
+
 /// A trigger with more pairs than this has them sorted by `std::sort`, not by insertion.
 constexpr std::ptrdiff_t kInsertionSortPairs = 16;
 
@@ -242,7 +246,9 @@ void CollisionWorld::reserve(std::size_t count) {
     slots_.reserve(count);
     volumes_.reserve(count);
     bounds_.reserve(count);
-    entries_.reserve(count);
+    for (std::vector<Entry>& entries : entries_) {
+        entries.reserve(count);
+    }
     joining_.reserve(count);
 }
 
@@ -272,7 +278,9 @@ void CollisionWorld::clear() {
         bounds_[i].bits = 0;
         freeSlots_.push_back(static_cast<std::uint32_t>(i));
     }
-    entries_.clear();
+    for (std::vector<Entry>& entries : entries_) {
+        entries.clear();
+    }
     joining_.clear();
     leaving_.clear();
     touched_.clear();
@@ -570,27 +578,34 @@ void CollisionWorld::fillEntry(Entry& entry) const {
     }
 }
 
-std::size_t CollisionWorld::refreshEntries(Crowding& crowding) {
-    // Entries of colliders that left go; the others take their colliders' bounds.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::uint32_t index = entries_[i].slot;
-        if ((bounds_[index].bits & kEnabledBit) == 0) {
-            slots_[index].swept = false;
-            continue;
+std::array<std::size_t, 2> CollisionWorld::refreshEntries(Crowding& crowding) {
+    // Entries of colliders that left go, those that became or stopped being triggers move to
+    // the other list as newcomers, and the others take their colliders' bounds.
+    std::array<std::size_t, 2> kept{};
+    for (std::size_t list = 0; list < 2; ++list) {
+        std::vector<Entry>& entries = entries_[list];
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::uint32_t index = entries[i].slot;
+            const std::uint32_t bits = bounds_[index].bits;
+            if ((bits & kEnabledBit) == 0) {
+                slots_[index].swept = false;
+            } else if (((bits & kTriggerBit) != 0) != (list == kTriggers)) {
+                joining_.push_back(index);
+            } else {
+                entries[kept[list]] = entries[i];
+                fillEntry(entries[kept[list]]);
+                crowding.add(entries[kept[list]++]);
+            }
         }
-        entries_[kept] = entries_[i];
-        fillEntry(entries_[kept]);
-        crowding.add(entries_[kept++]);
+        entries.resize(kept[list]);
     }
-    entries_.resize(kept);
     for (const std::uint32_t index : joining_) {
         Slot& slot = slots_[index];
         if (!slot.enabled) {
             slot.swept = false;
             continue;
         }
-        Entry& entry = entries_.emplace_back();
+        Entry& entry = entries_[slot.trigger ? kTriggers : kOthers].emplace_back();
         entry.slot = index;
         fillEntry(entry);
         crowding.add(entry);
@@ -599,9 +614,8 @@ std::size_t CollisionWorld::refreshEntries(Crowding& crowding) {
     return kept;
 }
 
-void CollisionWorld::sortEntries(std::size_t sorted, const Crowding& crowding) {
+void CollisionWorld::sortEntries(std::array<std::size_t, 2> sorted, const Crowding& crowding) {
     const auto byLow = [](const Entry& a, const Entry& b) { return a.lo < b.lo; };
-    const auto kept = entries_.begin() + static_cast<std::ptrdiff_t>(sorted);
     // Sweep along the axis on which the boxes overlap least. Judged on the entries as they are
     // in the sweep now; a change of axis sorts everything anew.
     std::size_t best = 0;
@@ -612,67 +626,83 @@ void CollisionWorld::sortEntries(std::size_t sorted, const Crowding& crowding) {
     }
     if (best != 0 && crowding.along(best) < kAxisHysteresis * crowding.along(0)) {
         axis_ = (axis_ + static_cast<int>(best)) % 3;
-        for (Entry& e : entries_) {
-            fillEntry(e);
+        for (std::vector<Entry>& entries : entries_) {
+            for (Entry& e : entries) {
+                fillEntry(e);
+            }
+            std::ranges::sort(entries, byLow);
         }
-        std::ranges::sort(entries_, byLow);
         return;
     }
-
-    // Last step's order, repaired: bounds that moved a little move a few places.
-    std::size_t budget = kShiftsPerEntry * entries_.size();
-    for (auto it = entries_.begin(); it != kept; ++it) {
-        const Entry moving = *it;
-        auto at = it;
-        while (at != entries_.begin() && moving.lo < (at - 1)->lo && budget > 0) {
-            *at = *(at - 1);
-            --at;
-            --budget;
+    for (std::size_t list = 0; list < 2; ++list) {
+        // Last step's order, repaired: bounds that moved a little move a few places.
+        std::vector<Entry>& entries = entries_[list];
+        const auto kept = entries.begin() + static_cast<std::ptrdiff_t>(sorted[list]);
+        std::size_t budget = kShiftsPerEntry * entries.size();
+        for (auto it = entries.begin(); it != kept; ++it) {
+            const Entry moving = *it;
+            auto at = it;
+            while (at != entries.begin() && moving.lo < (at - 1)->lo && budget > 0) {
+                *at = *(at - 1);
+                --at;
+                --budget;
+            }
+            *at = moving;
+            if (budget == 0) {
+                std::sort(entries.begin(), kept, byLow);
+                break;
+            }
         }
-        *at = moving;
-        if (budget == 0) {
-            std::sort(entries_.begin(), kept, byLow);
-            break;
+        if (kept != entries.end()) {
+            std::sort(kept, entries.end(), byLow);
+            std::inplace_merge(entries.begin(), kept, entries.end(), byLow);
         }
-    }
-    if (kept != entries_.end()) {
-        std::sort(kept, entries_.end(), byLow);
-        std::inplace_merge(entries_.begin(), kept, entries_.end(), byLow);
     }
 }
 
 void CollisionWorld::gatherTouchingPairs() {
     updateMeeting();
     Crowding crowding;
-    const std::size_t sorted = refreshEntries(crowding);
+    const auto sorted = refreshEntries(crowding);
     sortEntries(sorted, crowding);
 
     touching_.clear();
-    const std::size_t count = entries_.size();
-    const Entry* entries = entries_.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry& a = entries[i];
-        for (std::size_t j = i + 1; j < count && entries[j].lo < a.hi; ++j) {
-            const Entry& b = entries[j];
-            const std::uint32_t layerA = a.bits & kLayerBits;
-            const std::uint32_t layerB = b.bits & kLayerBits;
-            if (b.lo1 >= a.hi1 || a.lo1 >= b.hi1 || b.lo2 >= a.hi2 || a.lo2 >= b.hi2 ||
-                ((a.bits | b.bits) & kTriggerBit) == 0 || (meeting_[layerA] >> layerB & 1u) == 0) {
-                continue;
-            }
-            // The layers meet, but maybe for other triggers than these two.
-            const bool aReports =
-                (a.bits & kTriggerBit) != 0 && (bounds_[a.slot].contactLayers >> layerB & 1u) != 0;
-            const bool bReports =
-                (b.bits & kTriggerBit) != 0 && (bounds_[b.slot].contactLayers >> layerA & 1u) != 0;
-            if ((!aReports && !bReports) || !overlap(volumes_[a.slot], volumes_[b.slot])) {
-                continue;
-            }
-            if (aReports) {
-                touching_.push_back(pairKey(a.slot, b.slot));
-            }
-            if (bReports) {
-                touching_.push_back(pairKey(b.slot, a.slot));
+    // One walk of both lists in the order of their low ends, a trigger first on a tie: the
+    // first of a pair to start meets the other while scanning on, so each pair is met once, and
+    // a collider that is not a trigger scans the triggers only. Once the triggers are done, the
+    // colliders left start after every trigger and have met them all.
+    const std::vector<Entry>& triggers = entries_[kTriggers];
+    const std::vector<Entry>& others = entries_[kOthers];
+    std::size_t t = 0;
+    std::size_t o = 0;
+    while (t < triggers.size()) {
+        const bool trigger = o == others.size() || triggers[t].lo <= others[o].lo;
+        const Entry& a = trigger ? triggers[t++] : others[o++];
+        for (std::size_t list = 0; list < (trigger ? 2 : 1); ++list) {
+            const std::vector<Entry>& entries = list == 0 ? triggers : others;
+            for (std::size_t k = list == 0 ? t : o; k < entries.size() && entries[k].lo < a.hi;
+                 ++k) {
+                const Entry& b = entries[k];
+                const std::uint32_t layerA = a.bits & kLayerBits;
+                const std::uint32_t layerB = b.bits & kLayerBits;
+                if (b.lo1 >= a.hi1 || a.lo1 >= b.hi1 || b.lo2 >= a.hi2 || a.lo2 >= b.hi2 ||
+                    (meeting_[layerA] >> layerB & 1u) == 0) {
+                    continue;
+                }
+                // The layers meet, but maybe for other triggers than these two.
+                const bool aReports = (a.bits & kTriggerBit) != 0 &&
+                                      (bounds_[a.slot].contactLayers >> layerB & 1u) != 0;
+                const bool bReports = (b.bits & kTriggerBit) != 0 &&
+                                      (bounds_[b.slot].contactLayers >> layerA & 1u) != 0;
+                if ((!aReports && !bReports) || !overlap(volumes_[a.slot], volumes_[b.slot])) {
+                    continue;
+                }
+                if (aReports) {
+                    touching_.push_back(pairKey(a.slot, b.slot));
+                }
+                if (bReports) {
+                    touching_.push_back(pairKey(b.slot, a.slot));
+                }
             }
         }
     }

@@ -62,9 +62,10 @@ struct TriggerEvent {
 /// goes, and costs nothing otherwise. There is no dynamics: colliders are where their owner puts
 /// them.
 ///
-/// A step costs in proportion to the number of enabled colliders and of the pairs whose bounds
-/// overlap: the bounds stay sorted along one axis between steps (a sort-and-sweep), so colliders
-/// that move a little cost little, and adding many colliders between two steps (a scene's at
+/// A step costs in proportion to the number of enabled colliders and of the pairs with a
+/// trigger whose bounds overlap: the bounds stay sorted along one axis between steps (a
+/// sort-and-sweep), so colliders that move a little cost little, scenery that is not a trigger
+/// costs little however it crowds, and adding many colliders between two steps (a scene's at
 /// once) costs one sort of the newcomers.
 ///
 /// Events are only gathered by `step` and `drainRemovalExits`, so the owner may change the world
@@ -160,12 +161,13 @@ private:
     /// the contact layers' count in step.
     template <class Change> bool changeBits(ColliderId id, Change change);
     void updateMeeting();
-    /// Brings the entries up to date, newcomers at the end, and measures how they crowd;
-    /// returns how many are not new.
-    std::size_t refreshEntries(Crowding& crowding);
+    /// Brings the entries up to date, newcomers at the end of their lists, and measures how
+    /// they crowd; returns how many of each list are not new.
+    std::array<std::size_t, 2> refreshEntries(Crowding& crowding);
     void fillEntry(Entry& entry) const;
-    /// Sorts the entries, of which the first `sorted` were in order at the last step.
-    void sortEntries(std::size_t sorted, const Crowding& crowding);
+    /// Sorts the entries, of which the first `sorted` of each list were in order at the last
+    /// step.
+    void sortEntries(std::array<std::size_t, 2> sorted, const Crowding& crowding);
     void gatherTouchingPairs();
     void sortTouchingPairs();
     void indexTouchedPairs();
@@ -175,8 +177,10 @@ private:
     /// The world-space shapes, by slot index: what the exact tests read.
     std::vector<Volume> volumes_;
     std::vector<Bounds> bounds_;
-    /// The enabled colliders' bounds, sorted by their low end along `axis_`.
-    std::vector<Entry> entries_;
+    /// The enabled colliders' bounds, the others' and the triggers' apart (so that two colliders
+    /// that are not triggers are never even swept together), each sorted by their low end along
+    /// `axis_`.
+    std::array<std::vector<Entry>, 2> entries_;
     int axis_ = 0;
     /// Slots enabled since the last step that have no entry yet.
     std::vector<std::uint32_t> joining_;

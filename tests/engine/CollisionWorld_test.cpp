@@ -392,8 +392,8 @@ TEST_F(CollisionWorldTest, StaleIdsNameNothingAndChangeNothing) {
 /// of them moving at random, a few switched off and on, and the crowd spread along each axis in
 /// turn, so that the sweep changes axis and repairs or redoes its order. They sit on four
 /// layers; in some rounds some triggers report every layer, in others only some, and some
-/// colliders change layer. Every step's events must be those that testing every pair of
-/// spheres gives, in the documented order.
+/// colliders change layer or become or stop being triggers. Every step's events must be those that
+/// testing every pair of spheres gives, in the documented order.
 TEST_F(CollisionWorldTest, CrowdReportsWhatTestingEveryPairReports) {
     struct Ball {
         ColliderId id;
@@ -430,6 +430,10 @@ TEST_F(CollisionWorldTest, CrowdReportsWhatTestingEveryPairReports) {
             if (round % 10 == 3 && i % 5 == static_cast<std::size_t>(round % 5)) {
                 b.layer = static_cast<int>(random() % 4);
                 ASSERT_TRUE(world.setLayer(b.id, b.layer));
+            }
+            if (round % 10 == 8 && i % 7 == 2) {
+                b.trigger = !b.trigger;
+                ASSERT_TRUE(world.setTrigger(b.id, b.trigger));
             }
             if (round % 10 == 6 && i % 3 == 0) {
                 // From round 30 on, most triggers name a layer or two of the four.
