@@ -15,7 +15,8 @@ layout(location = 2) in mat4 model;
 uniform mat4 viewProjection;
 out vec3 worldNormal;
 void main() {
-    gl_Position = viewProjection * model * vec4(position, 1.0);
+    // Two matrix-vector products, not a matrix product per vertex.
+    gl_Position = viewProjection * (model * vec4(position, 1.0));
     // The shapes' scales are along their own axes, where this keeps a face's normal on its
     // axis; the fragment shader normalizes it.
     worldNormal = mat3(model) * normal;

@@ -104,24 +104,36 @@ Mesh cylinder(int axis) {
     return m;
 }
 
+/// A sphere of diameter 1: one vertex at each pole, `segments` around each of the rings between.
 Mesh sphere() {
     Mesh m;
     constexpr int rings = 10, segments = 14;
-    for (int r = 0; r <= rings; ++r) {
+    const auto point = [](int r, int s) {
         const float phi = glm::pi<float>() * static_cast<float>(r) / rings;
-        for (int s = 0; s <= segments; ++s) {
-            const float theta = glm::two_pi<float>() * static_cast<float>(s) / segments;
-            const glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi),
-                              std::sin(phi) * std::sin(theta)};
-            m.vertices.push_back({n * 0.5f, n});
+        const float theta = glm::two_pi<float>() * static_cast<float>(s) / segments;
+        return glm::vec3{std::sin(phi) * std::cos(theta), std::cos(phi),
+                         std::sin(phi) * std::sin(theta)};
+    };
+    const glm::vec3 top{0, 1, 0}, bottom{0, -1, 0};
+    m.vertices.push_back({top * 0.5f, top});
+    for (int r = 1; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            m.vertices.push_back({point(r, s) * 0.5f, point(r, s)});
         }
     }
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            const auto a = static_cast<std::uint32_t>(r * (segments + 1) + s);
-            const auto b = a + segments + 1;
-            m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+    const auto last = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.push_back({bottom * 0.5f, bottom});
+    // The vertex of ring r (1 .. rings - 1) at segment s, around the seam.
+    const auto at = [](int r, int s) {
+        return static_cast<std::uint32_t>(1 + (r - 1) * segments + s % segments);
+    };
+    for (int s = 0; s < segments; ++s) {
+        m.indices.insert(m.indices.end(), {0, at(1, s), at(1, s + 1)});
+        for (int r = 1; r + 1 < rings; ++r) {
+            m.indices.insert(m.indices.end(), {at(r, s), at(r + 1, s), at(r, s + 1), at(r, s + 1),
+                                               at(r + 1, s), at(r + 1, s + 1)});
         }
+        m.indices.insert(m.indices.end(), {at(rings - 1, s), last, at(rings - 1, s + 1)});
     }
     return m;
 }
