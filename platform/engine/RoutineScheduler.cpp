@@ -5,6 +5,7 @@
 #include "platform/engine/Time.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -14,9 +15,12 @@ namespace {
 // Each routine's frame is a heap block of its own, most likely out of the cache by the time
 // it resumes: the resuming loops ask for the frames a few routines ahead.
 constexpr std::size_t kAhead = 32;
+// A queue entry cleared by a stopped routine is a null handle: the second line's address is
+// worked out as a number, so that it is never an offset from a null pointer.
 void prefetchFrame(Routine::Handle handle) {
+    const auto frame = reinterpret_cast<std::uintptr_t>(handle.address());
     __builtin_prefetch(handle.address());
-    __builtin_prefetch(static_cast<char*>(handle.address()) + 64); // a frame spans two lines
+    __builtin_prefetch(reinterpret_cast<const void*>(frame + 64)); // a frame spans two lines
 }
 } // namespace
 
