@@ -44,4 +44,15 @@ std::optional<std::vector<std::string>> tokenize(std::string_view line, std::str
     return words;
 }
 
+std::string quoteWord(std::string_view word) {
+    std::string out = "\"";
+    for (const char c : word) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
 } // namespace app

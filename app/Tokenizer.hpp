@@ -12,4 +12,8 @@ namespace app {
 /// quotes starts a comment. Nothing, with `error` set, when a quote is left open.
 std::optional<std::vector<std::string>> tokenize(std::string_view line, std::string& error);
 
+/// `word` in double quotes with its quotes and backslashes escaped: `tokenize` reads it back as
+/// that one word, whatever it holds.
+std::string quoteWord(std::string_view word);
+
 } // namespace app

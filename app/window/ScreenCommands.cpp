@@ -1,23 +1,10 @@
 #include "app/window/ScreenCommands.hpp"
 
+#include "app/Tokenizer.hpp"
+
 #include <cstdio>
 
 namespace app {
-
-namespace {
-
-std::string quoted(const std::string& word) {
-    std::string out = "\"";
-    for (const char c : word) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
-} // namespace
 
 std::vector<std::string> screenCommands(const ViewInput& input) {
     std::vector<std::string> commands;
@@ -26,11 +13,11 @@ std::vector<std::string> screenCommands(const ViewInput& input) {
     }
     for (const render::ScreenAction& a : input.actions) {
         if (a.kind == render::ScreenAction::Kind::Click) {
-            commands.push_back("click " + quoted(a.path));
+            commands.push_back("click " + quoteWord(a.path));
         } else {
             char value[32];
             std::snprintf(value, sizeof value, "%.4f", a.value);
-            commands.push_back("slide " + quoted(a.path) + " " + value);
+            commands.push_back("slide " + quoteWord(a.path) + " " + value);
         }
     }
     return commands;

@@ -33,3 +33,14 @@ TEST(Tokenizer, RefusesAnOpenQuote) {
     EXPECT_FALSE(app::tokenize(R"(expect log "unfinished)", error));
     EXPECT_EQ(error, "unclosed quote");
 }
+
+// The window names objects in the commands it makes: any name comes back as that one word.
+TEST(Tokenizer, ReadsAQuotedWordBackAsItWas) {
+    for (const std::string word :
+         {"", "Canvas/Play", "a b", R"(say "hi")", R"(back\slash\)", "# not a comment"}) {
+        std::string error;
+        const auto words = app::tokenize("click " + app::quoteWord(word), error);
+        ASSERT_TRUE(words) << word << ": " << error;
+        EXPECT_EQ(*words, (std::vector<std::string>{"click", word}));
+    }
+}
