@@ -63,8 +63,13 @@ template <class F> void timeFrames(benchmark::State& state, F drawOne) {
     state.counters["frame"] = seconds / static_cast<double>(state.iterations());
 }
 
-/// The level with its traffic after a second of driving, or null with the benchmark skipped.
+/// The level with its traffic after a second of driving, or null with the benchmark skipped
+/// (also when there is no window to draw in).
 std::unique_ptr<engine::Engine> level(benchmark::State& state) {
+    if (const Canvas& canvas = Canvas::instance(); !canvas.window) {
+        state.SkipWithError(canvas.error.c_str());
+        return nullptr;
+    }
     const bench::BundledGame& bundled = bench::BundledGame::instance();
     if (!bundled.content()) {
         state.SkipWithError(bundled.error().c_str());
@@ -82,10 +87,6 @@ std::unique_ptr<engine::Engine> level(benchmark::State& state) {
 
 void BM_Render_Sehir(benchmark::State& state) {
     Canvas& canvas = Canvas::instance();
-    if (!canvas.window) {
-        state.SkipWithError(canvas.error.c_str());
-        return;
-    }
     const std::unique_ptr<engine::Engine> e = level(state);
     if (!e) {
         return;
@@ -120,10 +121,6 @@ void main() { fragment = vec4(0.8, 0.2, 0.2, 1.0); }
 
 void BM_Render_Boxes(benchmark::State& state) {
     Canvas& canvas = Canvas::instance();
-    if (!canvas.window) {
-        state.SkipWithError(canvas.error.c_str());
-        return;
-    }
     const std::unique_ptr<engine::Engine> e = level(state);
     if (!e) {
         return;
