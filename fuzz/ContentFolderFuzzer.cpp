@@ -3,7 +3,7 @@
 // NAME is build.yaml, assets.yaml, templates/X.yaml or scenes/X.yaml (X in letters, digits and
 // '_'); anything else before or between is ignored.
 #include "ScratchFolder.hpp"
-#include "app/GameSession.hpp"
+#include "app/session/GameSession.hpp"
 
 #include <algorithm>
 #include <cstddef>

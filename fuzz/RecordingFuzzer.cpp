@@ -1,6 +1,6 @@
 // Reads any bytes as a session recording. A recording that reads is written out again and must
 // read back the same: what the recorder writes, the reader takes.
-#include "app/Recording.hpp"
+#include "app/replay/Recording.hpp"
 
 #include <cstddef>
 #include <cstdint>

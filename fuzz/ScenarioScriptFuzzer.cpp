@@ -1,10 +1,10 @@
 // Runs any text as a scenario script, line by line, on a fresh start of the bundled game: each
 // line is split by the tokenizer and executed by the interpreter, whatever it fails. Waits are
 // kept short so that an input is a few thousand frames at most.
-#include "app/CommandInterpreter.hpp"
-#include "app/GameSession.hpp"
-#include "app/LogPrinter.hpp"
-#include "app/Tokenizer.hpp"
+#include "app/console/CommandInterpreter.hpp"
+#include "app/session/GameSession.hpp"
+#include "app/report/LogPrinter.hpp"
+#include "app/console/Tokenizer.hpp"
 
 #include <cstddef>
 #include <cstdint>

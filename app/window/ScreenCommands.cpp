@@ -1,6 +1,6 @@
 #include "app/window/ScreenCommands.hpp"
 
-#include "app/Tokenizer.hpp"
+#include "app/console/Tokenizer.hpp"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandInterpreter.hpp"
+#include "app/console/CommandInterpreter.hpp"
 #include "app/window/OffscreenView.hpp"
 
 #include <filesystem>

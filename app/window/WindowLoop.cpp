@@ -1,7 +1,7 @@
 #include "app/window/WindowLoop.hpp"
 
-#include "app/PlayerInput.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/console/PlayerInput.hpp"
+#include "app/console/ScenarioRunner.hpp"
 #include "app/window/ScreenCommands.hpp"
 #include "platform/engine/Engine.hpp"
 

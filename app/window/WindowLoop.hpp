@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CommandInterpreter.hpp"
-#include "app/Recorder.hpp"
+#include "app/console/CommandInterpreter.hpp"
+#include "app/replay/Recorder.hpp"
 #include "app/window/GameView.hpp"
 #include "app/window/GlWindow.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/Terminal.hpp"
+#include "app/terminal/Terminal.hpp"
 #include "support/JsonLines.hpp"
 #include "support/TempFolder.hpp"
 

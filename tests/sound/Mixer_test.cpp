@@ -1,4 +1,4 @@
-#include "app/CommandInterpreter.hpp"
+#include "app/console/CommandInterpreter.hpp"
 #include "platform/audiofile/AudioFile.hpp"
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/GameObject.hpp"

@@ -1,0 +1,171 @@
+#include "app/replay/Replay.hpp"
+
+#include "app/console/CommandInterpreter.hpp"
+#include "app/console/PlayerInput.hpp"
+#include "app/replay/ContentFingerprint.hpp"
+#include "app/session/SceneHash.hpp"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace app {
+
+namespace {
+
+/// A new folder of the user's own in the temporary directory; empty when none can be made.
+std::filesystem::path privateFolder() {
+    std::error_code error;
+    const auto temp = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return {};
+    }
+    std::string name = (temp / "carcrash-replay-XXXXXX").string();
+    return ::mkdtemp(name.data()) != nullptr ? std::filesystem::path(name)
+                                             : std::filesystem::path();
+}
+
+} // namespace
+
+Replay::Replay(Recording recording, std::string file, bool force)
+    : recording_(std::move(recording)), file_(std::move(file)), force_(force) {}
+
+Replay::~Replay() {
+    if (!folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+}
+
+std::unique_ptr<Replay> Replay::prepare(const std::filesystem::path& file,
+                                        const std::string& program, bool force,
+                                        SessionOptions& options, const LogPrinter& printer) {
+    std::string error;
+    auto recording = readRecording(file, error);
+    if (!recording) {
+        printer.problem("error", error, JsonObject().add("file", file.string()));
+        return nullptr;
+    }
+    const RecordedFacts& facts = recording->facts;
+    std::vector<std::string> differences;
+    if (facts.program != program) {
+        differences.push_back("it was recorded by carcrash " + facts.program + ", this is " +
+                              program);
+    }
+    if (const std::string content =
+            contentDifference(facts.content, fingerprintContent(options.contentDir));
+        !content.empty()) {
+        differences.push_back("its content (in " + facts.contentFolder +
+                              ") differs from the content in " + options.contentDir.string() +
+                              ": " + content);
+    }
+    for (const std::string& difference : differences) {
+        const std::string text = file.string() + ": " + difference;
+        const auto members = JsonObject().add("file", file.string()).add("difference", difference);
+        if (force) {
+            printer.problem("warning", "warning: " + text + "; replaying it anyway (--force)",
+                            members);
+        } else {
+            printer.problem("refused", text + "; 'replay --force' replays it anyway", members);
+        }
+    }
+    if (!differences.empty() && !force) {
+        return nullptr;
+    }
+    std::unique_ptr<Replay> replay(new Replay(std::move(*recording), file.string(), force));
+    replay->folder_ = privateFolder();
+    if (replay->folder_.empty()) {
+        printer.problem("error", "carcrash: cannot make a folder for the replay's settings");
+        return nullptr;
+    }
+    options.settingsFile = replay->folder_ / "settings.txt";
+    if (facts.settings) {
+        std::ofstream out(options.settingsFile, std::ios::binary);
+        out << *replay->recording_.facts.settings;
+        if (!out.flush()) {
+            printer.problem("error", "carcrash: cannot write the replay's settings file " +
+                                         options.settingsFile.string());
+            return nullptr;
+        }
+    }
+    const RecordedFacts& kept = replay->recording_.facts;
+    options.seed = kept.seed;
+    options.platform = kept.platform;
+    options.fps = kept.fps;
+    options.ads.fill = kept.adsFill;
+    if (!kept.traceAds) {
+        options.adsTrace = nullptr;
+    }
+    return replay;
+}
+
+bool Replay::onTrack(GameSession& session, const LogPrinter& printer, int line, std::uint64_t frame,
+                     std::optional<std::uint64_t> hash) {
+    if (wentAnotherWay_) {
+        return true;
+    }
+    engine::Engine& engine = session.engine();
+    const std::uint64_t now = engine.time().frameCount();
+    std::string how;
+    if (now != frame) {
+        how = "the recording is at frame " + std::to_string(frame) + ", the replay at frame " +
+              std::to_string(now);
+    } else if (const std::uint64_t scene = hash ? sceneHash(engine) : 0; hash && scene != *hash) {
+        how = "at frame " + std::to_string(frame) + " the scene is not the recorded one (hash " +
+              hashText(scene) + ", recorded " + hashText(*hash) + ")";
+    } else {
+        return true;
+    }
+    wentAnotherWay_ = true;
+    const std::string text = file_ + ":" + std::to_string(line) +
+                             ": the replay went another way: " + how +
+                             (force_ ? "; it goes on" : "; it stops here");
+    printer.problem(
+        force_ ? "warning" : "diverged", force_ ? "warning: " + text : text,
+        JsonObject().add("file", file_).add("line", line).add("recorded", frame).add("frame", now));
+    return force_;
+}
+
+int Replay::run(GameSession& session, CommandInterpreter& interpreter) {
+    using Kind = RecordedInput::Kind;
+    const LogPrinter& printer = interpreter.printer();
+    float throttle = 0, steer = 0;
+    bool quit = false;
+    for (auto input = recording_.inputs.begin(); !quit && input != recording_.inputs.end();
+         ++input) {
+        const bool hashed = input->kind == Kind::Command || input->kind == Kind::Check;
+        if (!onTrack(session, printer, input->line, input->frame,
+                     hashed ? std::optional(input->hash) : std::nullopt)) {
+            return 1;
+        }
+        engine::Engine& engine = session.engine();
+        switch (input->kind) {
+        case Kind::Command:
+            if (recording_.facts.frontend == Frontend::Window) {
+                runScreenCommand(interpreter, input->command);
+            } else if (playLine(interpreter, input->command).status ==
+                       CommandResult::Status::Quit) {
+                quit = true;
+            }
+            break;
+        case Kind::Key:
+            input->down ? engine.input().press(input->key) : engine.input().release(input->key);
+            break;
+        case Kind::Drive:
+            throttle = input->throttle;
+            steer = input->steer;
+            break;
+        case Kind::Check:
+            break;
+        case Kind::Step:
+            steerPlayerCar(session, throttle, steer);
+            engine.time().setRealStep(input->step);
+            engine.step();
+            break;
+        }
+    }
+    const bool atEnd =
+        onTrack(session, printer, recording_.endLine, recording_.endFrame, recording_.endHash);
+    return atEnd && !wentAnotherWay_ ? 0 : 1;
+}
+
+} // namespace app

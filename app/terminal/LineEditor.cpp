@@ -1,0 +1,62 @@
+#include "app/terminal/LineEditor.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <editline/readline.h>
+
+namespace app {
+
+namespace {
+
+// readline's completion hooks are plain functions: they reach the one editor through these.
+LineEditor::Completer current;
+std::vector<std::string> candidates;
+
+char* nextCandidate(const char* /*word*/, int state) {
+    static std::size_t next = 0;
+    if (state == 0) {
+        next = 0;
+    }
+    return next < candidates.size() ? strdup(candidates[next++].c_str()) : nullptr;
+}
+
+char** complete(const char* word, int start, int /*end*/) {
+    rl_attempted_completion_over = 1; // no file names
+    if (!current) {
+        return nullptr;
+    }
+    candidates = current(std::string_view(rl_line_buffer, static_cast<std::size_t>(start)), word);
+    return rl_completion_matches(word, nextCandidate);
+}
+
+} // namespace
+
+LineEditor::LineEditor(Completer completer) {
+    current = std::move(completer);
+    rl_attempted_completion_function = complete;
+    // Paths hold '/', so only blanks and quotes end a word.
+    static char breaks[] = " \t\"";
+    rl_completer_word_break_characters = breaks;
+}
+
+LineEditor::~LineEditor() {
+    rl_attempted_completion_function = nullptr;
+    current = nullptr;
+    candidates.clear();
+}
+
+std::optional<std::string> LineEditor::read(const std::string& prompt) {
+    char* raw = readline(prompt.c_str());
+    if (raw == nullptr) {
+        return std::nullopt;
+    }
+    std::string line(raw);
+    std::free(raw);
+    if (line.find_first_not_of(" \t") != std::string::npos) {
+        add_history(line.c_str());
+    }
+    return line;
+}
+
+} // namespace app

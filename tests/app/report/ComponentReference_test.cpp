@@ -1,0 +1,74 @@
+#include "app/report/ComponentReference.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> names(const app::ComponentReference::Section& section) {
+    std::vector<std::string> out;
+    for (const auto& type : section.types) {
+        out.push_back(type->name());
+    }
+    return out;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+} // namespace
+
+// Each class is listed once, under the part that registers it, in name order.
+TEST(ComponentReference, GroupsEveryClassByThePartThatRegistersIt) {
+    const app::ComponentReference reference;
+    ASSERT_EQ(reference.sections().size(), 3u);
+    const auto engine = names(reference.sections()[0]);
+    const auto packages = names(reference.sections()[1]);
+    const auto game = names(reference.sections()[2]);
+    EXPECT_EQ(reference.sections()[0].title, "Engine");
+    EXPECT_TRUE(contains(engine, "Button") && contains(engine, "TriggerBinding"));
+    EXPECT_TRUE(contains(packages, "CarController") && !contains(packages, "Button"));
+    EXPECT_TRUE(contains(game, "CarSelector") && !contains(game, "CarController"));
+    for (const auto& list : {engine, packages, game}) {
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+    }
+}
+
+TEST(ComponentReference, ShowsFieldsWithKindDefaultAndPresenceThenEventsAndOperations) {
+    const app::ComponentReference reference;
+    ASSERT_NE(reference.find("Slider"), nullptr);
+    EXPECT_EQ(app::ComponentReference::text(*reference.find("Slider")),
+              "Slider\n"
+              "  fields (name, kind, default):\n"
+              "    minValue  float  0\n"
+              "    maxValue  float  1\n"
+              "    value     float  0\n"
+              "  events:\n"
+              "    onValueChanged  event with a float\n"
+              "  operations:\n"
+              "    setValue(float)\n");
+    EXPECT_EQ(app::ComponentReference::text(*reference.find("CarSpawner")),
+              "CarSpawner\n"
+              "  fields (name, kind, default):\n"
+              "    carPrefabs  list of template  []    required\n"
+              "    spawnPoint  scene object      none  required\n");
+    EXPECT_EQ(app::ComponentReference::text(*reference.find("AnimBehaviour")),
+              "AnimBehaviour\n  no fields, events or operations\n");
+    EXPECT_EQ(reference.find("Nope"), nullptr);
+}
+
+TEST(ComponentReference, MarkdownHasOneSectionPerClassWithATableOfFields) {
+    const std::string page = app::ComponentReference().markdown();
+    EXPECT_TRUE(page.starts_with("# Components\n"));
+    EXPECT_NE(page.find("\n### CarSpawner\n\n"
+                        "| field | kind | default | required |\n"
+                        "|---|---|---|---|\n"
+                        "| `carPrefabs` | list of template | `[]` | yes |\n"
+                        "| `spawnPoint` | scene object | `none` | yes |\n"),
+              std::string::npos);
+    EXPECT_NE(page.find("Events: `onValueChanged` (event with a float).\n\n"
+                        "Operations: `setValue(float)`.\n"),
+              std::string::npos);
+    EXPECT_TRUE(page.ends_with("\n") && !page.ends_with("\n\n"));
+}

@@ -1,0 +1,60 @@
+#include "app/AppSession.hpp"
+#include "app/console/ScenarioRunner.hpp"
+#include "app/session/SceneHash.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+/// The scene's hash after every frame of one run of the scenario at `file`, from a fresh
+/// install (no stored settings).
+std::vector<std::uint64_t> frameHashes(const std::filesystem::path& file) {
+    const auto settings = std::filesystem::temp_directory_path() /
+                          ("carcrash-scene-hash-" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove(settings);
+    AppSession s(settings);
+    std::vector<std::uint64_t> hashes;
+    engine::Engine& engine = s.session->engine();
+    const engine::Connection record = engine.frameEnded().connect(
+        [&hashes, &engine] { hashes.push_back(app::sceneHash(engine)); });
+    std::ifstream script(file);
+    EXPECT_EQ(app::runScenario(*s.interpreter, script, file.filename().string()), 0) << s.err.str();
+    return hashes;
+}
+
+} // namespace
+
+// Any nondeterminism shows at the frame it starts: the same scenario played twice goes through
+// the same scene states, frame by frame.
+TEST(SceneHash, EveryBundledScenarioPlaysTheSameWayTwice) {
+    const char* content = std::getenv("CARCRASH_CONTENT");
+    const std::filesystem::path folder =
+        std::filesystem::path(content != nullptr ? content : "content") / "scenarios";
+    int scenarios = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".scn") {
+            continue;
+        }
+        ++scenarios;
+        SCOPED_TRACE(entry.path().filename().string());
+        const auto first = frameHashes(entry.path());
+        const auto second = frameHashes(entry.path());
+        EXPECT_GT(first.size(), 10u);
+        const auto [a, b] = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+        EXPECT_TRUE(a == first.end() && b == second.end())
+            << "the runs part at frame " << (a - first.begin()) << " of " << first.size();
+    }
+    EXPECT_GT(scenarios, 0);
+}
+
+TEST(SceneHash, ChangesWhenAnObjectIsSwitchedOn) {
+    AppSession s;
+    engine::Engine& engine = s.session->engine();
+    const std::uint64_t before = app::sceneHash(engine);
+    EXPECT_EQ(app::sceneHash(engine), before);
+    s.play({"click Canvas/ColourButton"}); // the colour panel comes on
+    const std::uint64_t shown = app::sceneHash(engine);
+    EXPECT_NE(shown, before);
+}
