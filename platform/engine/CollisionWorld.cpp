@@ -389,7 +389,9 @@ std::size_t CollisionWorld::size() const {
 }
 
 void CollisionWorld::step(std::vector<TriggerEvent>& out) {
-    drainRemovalExits(out);
+    // The exits go last, so that the last call a trigger hears in a step is the one that holds.
+    removalExits_.clear();
+    drainRemovalExits(removalExits_);
     if (anyDrained_) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < touched_.size(); ++i) {
@@ -408,12 +410,19 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
         }
         scratch_.clear();
     };
-    std::ranges::set_difference(touched_, touching_, std::back_inserter(scratch_));
-    append(TriggerPhase::Exit);
+    // A pair that left and came back since the last step hears its exit before its new enter.
+    const auto back = std::stable_partition(
+        removalExits_.begin(), removalExits_.end(), [this](const TriggerEvent& e) {
+            return std::ranges::binary_search(touching_, pairKey(e.trigger.index, e.other.index));
+        });
+    out.insert(out.end(), removalExits_.begin(), back);
     std::ranges::set_difference(touching_, touched_, std::back_inserter(scratch_));
     append(TriggerPhase::Enter);
     std::ranges::set_intersection(touching_, touched_, std::back_inserter(scratch_));
     append(TriggerPhase::Stay);
+    out.insert(out.end(), back, removalExits_.end());
+    std::ranges::set_difference(touched_, touching_, std::back_inserter(scratch_));
+    append(TriggerPhase::Exit);
     std::swap(touched_, touching_);
     pairsIndexed_ = false;
 }

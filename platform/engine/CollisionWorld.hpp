@@ -76,8 +76,11 @@ struct TriggerEvent {
 ///  - Enter in the first step in which they overlap,
 ///  - Stay in every later step in which they still overlap (not in the step of the Enter),
 ///  - Exit in the first step in which they no longer overlap, or when one of them leaves (below).
-/// Each step appends, in this order: the Exits of colliders that left since the last step, then
-/// the step's Exits, then its Enters, then its Stays; each group sorted by (trigger, other).
+/// Each step appends, in this order: the Exits of pairs that left since the last step and touch
+/// again (re-enabled colliders), its Enters, its Stays, the other Exits of colliders that left
+/// since the last step, then the step's own Exits; each group sorted by (trigger, other). The
+/// Exits come last so that, of a trigger's calls in one step, an Exit is the last it hears: a
+/// volume that one collider leaves while another stays hears the leave after the stay.
 ///
 /// A collider leaves the world when it is removed or disabled. It then gets exactly one Exit from
 /// each pair it was in (whichever side it was on), reported by the next `step` or at once by
@@ -208,6 +211,8 @@ private:
     std::vector<std::uint32_t> pairsOf_;
     bool pairsIndexed_ = false;
     std::vector<std::uint32_t> drainScratch_;
+    /// The removal exits of a step, held back until its enters and stays are out.
+    std::vector<TriggerEvent> removalExits_;
     std::size_t live_ = 0;
 };
 

@@ -24,6 +24,7 @@ void PhysicsWorld::enable(Collider& c) {
 
 void PhysicsWorld::disable(Collider& c) {
     if (!world_.contains(c.id_)) {
+        c.id_ = {}; // a destroyed object's collider that a step has taken out already
         return;
     }
     world_.remove(c.id_);
@@ -50,6 +51,13 @@ void PhysicsWorld::step() {
             continue;
         }
         Collider& c = *s.collider;
+        if (s.object->isDestroyed()) {
+            // Absent from this step on: the step gives its exits. It keeps its id until its
+            // object is torn down, so that those exits reach the volumes.
+            world_.remove(c.id_);
+            s = {};
+            continue;
+        }
         if (const auto now = c.current(); !(now == c.applied_)) {
             world_.setShape(c.id_, c.collisionShape());
             world_.setTrigger(c.id_, c.isTrigger);
@@ -85,6 +93,12 @@ void PhysicsWorld::dispatch(bool fromStep) {
         // A collider that a hook disabled during this dispatch has had its exits already (and
         // one enabled again since has a new id: it enters anew at the next step).
         if (fromStep && (trigger->id_ != e.trigger || other->id_ != e.other)) {
+            continue;
+        }
+        // An object that a hook destroyed during this dispatch is absent: its exits come
+        // with the next step.
+        if (e.phase != TriggerPhase::Exit &&
+            (trigger->gameObject().isDestroyed() || other->gameObject().isDestroyed())) {
             continue;
         }
         // Components added by a hook hear from the next event on; none leaves before the

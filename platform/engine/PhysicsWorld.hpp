@@ -13,9 +13,13 @@ class GameObject;
 /// The engine's physics: the enabled colliders in a collision world. At each fixed step the
 /// colliders whose objects moved take their new poses (a collider whose object stayed put costs
 /// a compare of versions), the world detects overlaps, and the trigger events of
-/// the step are dispatched after the pass, so game code never runs inside the detection. A collider
-/// that is disabled (its object deactivated) or destroyed gets, at once, one exit from each
-/// volume it was in, and reports nothing more.
+/// the step are dispatched after the pass, so game code never runs inside the detection. A step's
+/// enters and stays are dispatched before its exits, so a volume that one collider leaves while
+/// another stays hears the leave last. A collider that is disabled (its object deactivated) gets,
+/// at once, one exit from each volume it was in, and reports nothing more. A destroyed object's
+/// collider is absent at once: the next step gives its exits and no stay (or, when no step comes
+/// before the object is torn down at the frame's end, the teardown does), and within a dispatch it
+/// hears and causes no more enters or stays.
 class PhysicsWorld {
 public:
     PhysicsWorld() = default;

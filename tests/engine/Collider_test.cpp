@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using engine::Collider;
 using engine::Engine;
@@ -74,17 +75,28 @@ TEST(Collider, EnterStayExitReachTheVolumesComponents) {
 }
 
 TEST(Collider, TwoInsideOneLeavesTheOtherStays) {
-    Fixture f;
-    f.volume->addComponent<TriggerProbe>(f.journal);
-    GameObject& a = f.car("a", {1, 0, 0});
-    f.car("b", {-1, 0, 0});
-    f.physicsStep();
-    f.journal.clear();
-    a.setPosition({10, 0, 0});
-    f.physicsStep();
-    f.physicsStep();
-    EXPECT_EQ(f.journal, (std::vector<std::string>{"exit:a@0/Untagged", "stay:b@0/Untagged",
-                                                   "stay:b@0/Untagged"}));
+    // Moved away, or destroyed just before a step (it still exists during the step but takes
+    // no part in it): either way the leave comes after the other's stay in its step, so it is
+    // the last call of the step.
+    for (const bool destroy : {false, true}) {
+        Fixture f;
+        f.volume->addComponent<TriggerProbe>(f.journal);
+        GameObject& a = f.car("a", {1, 0, 0});
+        f.car("b", {-1, 0, 0});
+        f.physicsStep();
+        f.journal.clear();
+        bool left = false;
+        const engine::Connection leave = f.e.fixedStep().connect([&](double) {
+            if (!std::exchange(left, true)) {
+                destroy ? a.destroy() : a.setPosition({10, 0, 0});
+            }
+        });
+        f.physicsStep();
+        f.physicsStep();
+        EXPECT_EQ(f.journal, (std::vector<std::string>{"stay:b@0/Untagged", "exit:a@0/Untagged",
+                                                       "stay:b@0/Untagged"}))
+            << destroy;
+    }
 }
 
 TEST(Collider, DeactivatedOrDestroyedColliderGetsOneExitAtOnce) {
@@ -100,8 +112,6 @@ TEST(Collider, DeactivatedOrDestroyedColliderGetsOneExitAtOnce) {
         } else {
             a.setActive(false);
         }
-        // The destroying frame may still have had a physics step with the car inside.
-        std::erase(f.journal, "stay:a@0/Untagged");
         EXPECT_EQ(f.journal, (std::vector<std::string>{"exit:a@0/Untagged"})) << destroy;
         f.physicsStep();
         f.physicsStep();
@@ -190,5 +200,5 @@ TEST(Collider, ContactLayersChooseWhichCollidersTheVolumeReports) {
     f.journal.clear();
     volume.contactLayers = engine::LayerMask{1u << 3};
     f.physicsStep();
-    EXPECT_EQ(f.journal, (std::vector<std::string>{"exit:a@8/Untagged", "enter:b@3/Untagged"}));
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"enter:b@3/Untagged", "exit:a@8/Untagged"}));
 }

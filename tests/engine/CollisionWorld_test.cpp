@@ -91,11 +91,12 @@ TEST_F(CollisionWorldTest, OneOfTwoCarsLeavesWhileTheOtherStays) {
     car("b", {-0.5f, 0, 0});
     EXPECT_THAT(step(), ElementsAre("enter zone a", "enter zone b"));
     move(a, {4, 0, 0});
-    EXPECT_THAT(step(), ElementsAre("exit zone a", "stay zone b"));
+    // The leave comes after the other's stay: the last call the zone hears in the step.
+    EXPECT_THAT(step(), ElementsAre("stay zone b", "exit zone a"));
     EXPECT_THAT(step(), ElementsAre("stay zone b"));
 }
 
-TEST_F(CollisionWorldTest, EventsOfAStepComeAsRemovalExitsExitsEntersStaysEachSorted) {
+TEST_F(CollisionWorldTest, EventsOfAStepComeAsEntersStaysRemovalExitsExitsEachSorted) {
     zone("near");
     zone("far", {10, 0, 0});
     const ColliderId leaving = car("leaving", {0, 0, 0});
@@ -109,8 +110,8 @@ TEST_F(CollisionWorldTest, EventsOfAStepComeAsRemovalExitsExitsEntersStaysEachSo
     move(arriving, {0, 0, 0});
     move(staying, {10.5f, 0, 0});
     ASSERT_TRUE(world.remove(removed));
-    EXPECT_THAT(step(), ElementsAre("exit near removed", "exit near leaving", "enter near arriving",
-                                    "stay far staying"));
+    EXPECT_THAT(step(), ElementsAre("enter near arriving", "stay far staying", "exit near removed",
+                                    "exit near leaving"));
 }
 
 TEST_F(CollisionWorldTest, OnlyExactShapeOverlapCounts) {
@@ -274,7 +275,7 @@ TEST_F(CollisionWorldTest, TwoTriggersReportToEachOther) {
     EXPECT_THAT(step(), ElementsAre("enter a b", "enter b a"));
     EXPECT_THAT(step(), ElementsAre("stay a b", "stay b a"));
     ASSERT_TRUE(world.setTrigger(a, false));
-    EXPECT_THAT(step(), ElementsAre("exit a b", "stay b a"));
+    EXPECT_THAT(step(), ElementsAre("stay b a", "exit a b"));
     ASSERT_TRUE(world.setTrigger(a, true));
     EXPECT_THAT(step(), ElementsAre("enter a b", "stay b a"));
 }
@@ -467,17 +468,17 @@ TEST_F(CollisionWorldTest, CrowdReportsWhatTestingEveryPairReports) {
                 }
             }
         };
-        // Those of a sphere switched off come first.
+        // The exits come last, those of a sphere switched off first.
         const auto left = [&](const auto& p) {
             return !balls[p.first].enabled || !balls[p.second].enabled;
         };
+        report("enter", touching, [&](const auto& p) { return !touched.contains(p); });
+        report("stay", touching, [&](const auto& p) { return touched.contains(p); });
         report("exit", touched, left);
         report("exit", touched, [&](const auto& p) { return !left(p) && !touching.contains(p); });
         if (round == 59) {
             EXPECT_GT(expected.size(), 20u) << "the masks leave some pairs";
         }
-        report("enter", touching, [&](const auto& p) { return !touched.contains(p); });
-        report("stay", touching, [&](const auto& p) { return touched.contains(p); });
         ASSERT_EQ(step(), expected) << "round " << round;
         touched = std::move(touching);
     }
@@ -501,10 +502,10 @@ TEST_F(CollisionWorldTest, ContactLayersKeepOnlyThePairsTheyName) {
                                     "stay picky two"));
     ASSERT_TRUE(world.remove(any));
     EXPECT_THAT(step(),
-                ElementsAre("exit any picky", "exit any two", "exit any three", "stay picky two"));
+                ElementsAre("stay picky two", "exit any picky", "exit any two", "exit any three"));
 
     ASSERT_TRUE(world.setContactLayers(picky, engine::LayerMask{1u << 3}));
-    EXPECT_THAT(step(), ElementsAre("exit picky two", "enter picky three"));
+    EXPECT_THAT(step(), ElementsAre("enter picky three", "exit picky two"));
     ASSERT_TRUE(world.setLayer(three, 0));
     EXPECT_THAT(step(), ElementsAre("exit picky three"));
     ASSERT_TRUE(world.setTrigger(three, true)); // on layer 0, reporting every layer

@@ -88,8 +88,10 @@ TEST(GarajKapisiAcma, TwoCollidersInsideOneLeaving) {
     g.stepJournal();
     EXPECT_EQ(g.stepJournal(), (Lines{"stay:a True", "stay:b True"}));
     a.setPosition({10, 0, 0});
-    // False for the exit, true again at the other's stay.
-    EXPECT_EQ(g.stepJournal(), (Lines{"exit:a False", "stay:b True"}));
+    // False for that step, its exit being the step's last call; true again at the other's stay.
+    EXPECT_EQ(g.stepJournal(), (Lines{"stay:b True", "exit:a False"}));
+    EXPECT_FALSE(g.door.getBool("yavak"));
+    EXPECT_EQ(g.stepJournal(), (Lines{"stay:b True"}));
     b.setPosition({-10, 0, 0});
     EXPECT_EQ(g.stepJournal(), (Lines{"exit:b False"}));
     EXPECT_TRUE(g.stepJournal().empty());
