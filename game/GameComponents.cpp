@@ -101,8 +101,8 @@ void registerCrash(scenedata::Registry& registry) {
         .field("surucuparca1", &RagdollAIYaratCS::surucuparca1, scenedata::Required)
         .field("surucuparca2", &RagdollAIYaratCS::surucuparca2, scenedata::Required);
     registry.add<DetachChildOnEnable>("DetachChildOnEnable")
-        .field("parentObject", &DetachChildOnEnable::parentObject, scenedata::Required)
-        .field("childObject", &DetachChildOnEnable::childObject, scenedata::Required);
+        .field("parentObject", &DetachChildOnEnable::parentObject)
+        .field("childObject", &DetachChildOnEnable::childObject);
 }
 
 void registerMusic(scenedata::Registry& registry) {

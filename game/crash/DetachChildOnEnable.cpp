@@ -3,10 +3,7 @@
 namespace game {
 
 void DetachChildOnEnable::onEnable() {
-    // Both are tested, so that each one missing is reported.
-    const bool child = require(childObject, "childObject");
-    const bool parent = require(parentObject, "parentObject");
-    if (!child || !parent) {
+    if (!childObject || !parentObject) {
         return;
     }
     DetachChildFromParent();

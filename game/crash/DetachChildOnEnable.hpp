@@ -12,16 +12,16 @@ namespace game {
 /// becomes active, including right after creation (so a template instance that starts active
 /// has its child released before `instantiate` returns). The child keeps its world position,
 /// rotation and scale and no longer follows its former parent, whichever object that was.
-/// Nothing is released while `childObject` or `parentObject` is not set (or destroyed); each
-/// one missing is reported once for the component's life, as an error naming the field.
+/// Nothing is released, and nothing is logged, while `childObject` or `parentObject` is not set
+/// (or destroyed): leaving `parentObject` unset is the way to keep the child in place.
 class DetachChildOnEnable : public engine::Component {
 public:
     std::string_view typeName() const override { return "DetachChildOnEnable"; }
 
     // Configured.
-    /// Only gates the release: it must be set; the child is not compared with it. Required.
+    /// Only gates the release: set, the child is released; the child is not compared with it.
     engine::Ref<engine::GameObject> parentObject;
-    /// The object that is released. Required.
+    /// The object that is released; unset, nothing is.
     engine::Ref<engine::GameObject> childObject;
 
 protected:

@@ -51,33 +51,30 @@ struct Rig {
 
 } // namespace
 
-TEST(DetachChildOnEnable, ReleasesTheChildOnlyWhenBothAreSetAndReportsAMissingOneOnce) {
-    const std::string missing = "DetachChildOnEnable on 'car/ragdoll': required reference '";
-    const std::string skipped = "' is not set; the operation is skipped";
+TEST(DetachChildOnEnable, ReleasesTheChildOnlyWhenBothAreSetAndLogsNothing) {
     struct Case {
         const char* name;
         std::function<void(Rig&)> configure;
         bool released;
-        std::vector<std::string> errors;
     };
     const std::vector<Case> cases = {
-        {"from parentObject", [](Rig&) {}, true, {}},
-        {"from another parent", [](Rig& r) { r.detach->parentObject = r.car; }, true, {}},
-        {"parentObject not set",
-         [](Rig& r) { r.detach->parentObject.reset(); },
-         false,
-         {missing + "parentObject" + skipped}},
-        {"childObject destroyed",
-         [](Rig& r) { r.body.destroy(); },
-         false,
-         {missing + "childObject" + skipped}},
+        {"from parentObject", [](Rig&) {}, true},
+        {"from another parent", [](Rig& r) { r.detach->parentObject = r.car; }, true},
+        {"parentObject not set", [](Rig& r) { r.detach->parentObject.reset(); }, false},
+        {"parentObject destroyed",
+         [](Rig& r) {
+             GameObject& gone = r.car.createChild("gone");
+             r.detach->parentObject = gone;
+             gone.destroy();
+         },
+         false},
+        {"childObject destroyed", [](Rig& r) { r.body.destroy(); }, false},
         {"neither set",
          [](Rig& r) {
              r.detach->childObject.reset();
              r.detach->parentObject.reset();
          },
-         false,
-         {missing + "childObject" + skipped, missing + "parentObject" + skipped}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,11 +83,9 @@ TEST(DetachChildOnEnable, ReleasesTheChildOnlyWhenBothAreSetAndReportsAMissingOn
         r.ragdoll.setActive(true);
         EXPECT_EQ(r.body.parent(), c.released ? nullptr : &r.seat);
         r.e.step();
-        // A second enable skips again without a second report.
         r.ragdoll.setActive(false);
         r.ragdoll.setActive(true);
-        EXPECT_EQ(r.log.messages(engine::LogLevel::Error), c.errors);
-        EXPECT_EQ(r.log.entries().size(), c.errors.size());
+        EXPECT_TRUE(r.log.entries().empty());
     }
 }
 
