@@ -2,9 +2,9 @@
 // line is split by the tokenizer and executed by the interpreter, whatever it fails. Waits are
 // kept short so that an input is a few thousand frames at most.
 #include "app/console/CommandInterpreter.hpp"
-#include "app/session/GameSession.hpp"
+#include "app/input/Tokenizer.hpp"
 #include "app/report/LogPrinter.hpp"
-#include "app/console/Tokenizer.hpp"
+#include "app/session/GameSession.hpp"
 
 #include <cstddef>
 #include <cstdint>

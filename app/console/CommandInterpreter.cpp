@@ -1,14 +1,12 @@
 #include "app/console/CommandInterpreter.hpp"
 
-#include "app/console/Tokenizer.hpp"
+#include "app/input/PlayerAction.hpp"
+#include "app/input/Tokenizer.hpp"
 #include "app/report/StateJson.hpp"
 #include "app/session/GameState.hpp"
 #include "app/session/SceneTree.hpp"
 #include "platform/ads/AdsSdk.hpp"
-#include "platform/engine/Button.hpp"
 #include "platform/engine/GameObject.hpp"
-#include "platform/engine/Slider.hpp"
-#include "platform/vehicle/CarController.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -27,19 +25,19 @@ std::span<const CommandInterpreter::Command> CommandInterpreter::commands() {
     using C = CommandInterpreter;
     static constexpr Command table[] = {
         {"click", "click PATH", "clicks the button at PATH in the active scene (a visible one)",
-         &C::click},
-        {"slide", "slide PATH VALUE", "moves the slider at PATH", &C::slide},
+         &C::act<PlayerAction::Click>},
+        {"slide", "slide PATH VALUE", "moves the slider at PATH", &C::act<PlayerAction::Slide>},
         {"press", "press KEY", "taps a key for one frame (A, W, space, up, ...)", &C::press},
-        {"hold", "hold KEY", "holds a key down", &C::hold},
-        {"release", "release KEY", "lets a held key go", &C::release},
+        {"hold", "hold KEY", "holds a key down", &C::act<PlayerAction::KeyDown>},
+        {"release", "release KEY", "lets a held key go", &C::act<PlayerAction::KeyUp>},
         {"drive", "drive THROTTLE STEER", "the player's car input in a level, each in -1..1",
-         &C::drive},
+         &C::act<PlayerAction::Drive>},
         {"wait", "wait N|Ns|Nf", "waits N seconds of real time, or N whole frames", &C::wait},
         {"wait-scene", "wait-scene NAME [SECONDS]",
          "waits until NAME, a scene of the build list, is the active scene and has had its "
          "first frame (30 s at most, or SECONDS up to a day)",
          &C::waitScene},
-        {"skip-ad", "skip-ad", "skips the interstitial on screen", &C::skipAd},
+        {"skip-ad", "skip-ad", "skips the interstitial on screen", &C::act<PlayerAction::SkipAd>},
         {"ads-fill", "ads-fill on|off", "whether the ad network has ads to serve", &C::adsFill},
         {"state", "state",
          "the scene, clock and time scale, the car on display, the buttons, the clips playing, "
@@ -117,117 +115,21 @@ CommandResult CommandInterpreter::shot(Arguments& a) {
     return camera_(name);
 }
 
-bool CommandInterpreter::adCovers() const {
-    const auto* sdk = session_.engine().findService<ads::AdsSdk>();
-    return sdk != nullptr && sdk->isShowing();
-}
-
-CommandResult CommandInterpreter::click(Arguments& a) {
-    const std::string path = a.word();
-    a.end();
-    if (adCovers()) {
-        return CommandResult::error("an ad covers the game; skip-ad skips it");
-    }
+template <class A> CommandResult CommandInterpreter::act(Arguments& a) {
     std::string problem;
-    engine::GameObject* o = session_.object(path, problem);
-    if (o == nullptr) {
+    const auto action = readAction(actionName<A>(), a, problem);
+    if (!action || !apply(session_, *action, problem)) {
         return CommandResult::error(problem);
-    }
-    auto* button = o->getComponent<engine::Button>();
-    if (button == nullptr) {
-        return CommandResult::error("'" + path + "' is not a button");
-    }
-    if (!button->click()) {
-        return CommandResult::error("button '" + path + "' is hidden; the click was ignored");
     }
     return CommandResult::ok();
 }
-
-CommandResult CommandInterpreter::slide(Arguments& a) {
-    const std::string path = a.word();
-    const double value = a.number();
-    a.end();
-    if (adCovers()) {
-        return CommandResult::error("an ad covers the game; skip-ad skips it");
-    }
-    std::string problem;
-    engine::GameObject* o = session_.object(path, problem);
-    if (o == nullptr) {
-        return CommandResult::error(problem);
-    }
-    auto* slider = o->getComponent<engine::Slider>();
-    if (slider == nullptr) {
-        return CommandResult::error("'" + path + "' is not a slider");
-    }
-    if (!slider->isActiveAndEnabled()) {
-        return CommandResult::error("slider '" + path + "' is hidden");
-    }
-    slider->setValue(static_cast<float>(value));
-    return CommandResult::ok();
-}
-
-namespace {
-
-std::optional<engine::Key> readKey(Arguments& a, std::string& problem) {
-    const std::string name = a.word();
-    a.end();
-    const auto key = engine::parseKey(name);
-    if (!key) {
-        problem = "unknown key '" + name + "'";
-    }
-    return key;
-}
-
-} // namespace
 
 CommandResult CommandInterpreter::press(Arguments& a) {
-    std::string problem;
-    const auto key = readKey(a, problem);
-    if (!key) {
-        return CommandResult::error(problem);
+    const CommandResult tapped = act<PlayerAction::Tap>(a);
+    if (tapped.status == Status::Ok) {
+        session_.engine().run(2); // the frame the key goes down, and the one it comes up
     }
-    session_.engine().input().tap(*key);
-    session_.engine().run(2); // the frame the key goes down, and the one it comes up
-    return CommandResult::ok();
-}
-
-CommandResult CommandInterpreter::hold(Arguments& a) {
-    std::string problem;
-    const auto key = readKey(a, problem);
-    if (!key) {
-        return CommandResult::error(problem);
-    }
-    session_.engine().input().press(*key);
-    return CommandResult::ok();
-}
-
-CommandResult CommandInterpreter::release(Arguments& a) {
-    std::string problem;
-    const auto key = readKey(a, problem);
-    if (!key) {
-        return CommandResult::error(problem);
-    }
-    session_.engine().input().release(*key);
-    return CommandResult::ok();
-}
-
-CommandResult CommandInterpreter::drive(Arguments& a) {
-    const double throttle = a.number(-1, 1);
-    const double steer = a.number(-1, 1);
-    a.end();
-    if (session_.inGarage()) {
-        return CommandResult::error(
-            "the car on display in the garage is not for driving; play a level first");
-    }
-    engine::GameObject* player = session_.playerCar();
-    auto* car =
-        player != nullptr ? player->getComponentInChildren<vehicle::CarController>() : nullptr;
-    if (car == nullptr) {
-        return CommandResult::error("there is no player car to drive in scene '" +
-                                    session_.engine().scenes().activeScene().name() + "'");
-    }
-    car->setInput(static_cast<float>(throttle), static_cast<float>(steer));
-    return CommandResult::ok();
+    return tapped;
 }
 
 CommandResult CommandInterpreter::wait(Arguments& a) {
@@ -276,28 +178,6 @@ CommandResult CommandInterpreter::waitScene(Arguments& a) {
                                      " s, got \"" + e.scenes().activeScene().name() + "\"");
     }
     e.step(); // the new scene's components have their first frame
-    return CommandResult::ok();
-}
-
-CommandResult CommandInterpreter::skipAd(Arguments& a) {
-    a.end();
-    engine::Engine& e = session_.engine();
-    auto* sdk = e.findService<ads::AdsSdk>();
-    if (sdk == nullptr) {
-        return CommandResult::error("no ad is on screen");
-    }
-    if (const auto startsIn = sdk->showStartsIn()) {
-        const double frames = std::ceil(*startsIn / e.time().unscaledDeltaTime() - 1e-9);
-        const int n = std::max(1, static_cast<int>(frames));
-        return CommandResult::error("the ad is not on screen yet; it can be skipped in " +
-                                    std::to_string(n) + (n == 1 ? " frame" : " frames"));
-    }
-    if (!sdk->isShowing()) {
-        return CommandResult::error("no ad is on screen");
-    }
-    sdk->skip();
-    // The skip completes at the SDK's next update: one frame, and the game is back.
-    e.step();
     return CommandResult::ok();
 }
 
@@ -452,6 +332,15 @@ std::vector<std::string> CommandInterpreter::completions(std::string_view before
 CommandResult CommandInterpreter::quit(Arguments& a) {
     a.end();
     return {Status::Quit, ""};
+}
+
+CommandResult playLine(CommandInterpreter& interpreter, std::string_view line) {
+    const CommandResult r = interpreter.execute(line);
+    if (r.status != CommandResult::Status::Ok && r.status != CommandResult::Status::Quit) {
+        interpreter.printer().line("error", "error: " + r.message,
+                                   JsonObject().add("message", r.message));
+    }
+    return r;
 }
 
 } // namespace app

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/console/Arguments.hpp"
 #include "app/console/CommandResult.hpp"
 #include "app/console/CommandTable.hpp"
 #include "app/console/Expectations.hpp"
+#include "app/input/Arguments.hpp"
 #include "app/report/LogPrinter.hpp"
 #include "app/report/Narrator.hpp"
 #include "app/session/GameSession.hpp"
@@ -53,18 +53,12 @@ public:
 
 private:
     void attach(engine::Engine& engine);
-    /// Whether an ad covers the game, so that the player cannot touch it.
-    bool adCovers() const;
     void printHelp(std::span<const std::pair<std::string_view, std::string_view>> rows) const;
-    CommandResult click(Arguments& a);
-    CommandResult slide(Arguments& a);
+    /// Reads the player action of kind A from the words and applies it.
+    template <class A> CommandResult act(Arguments& a);
     CommandResult press(Arguments& a);
-    CommandResult hold(Arguments& a);
-    CommandResult release(Arguments& a);
-    CommandResult drive(Arguments& a);
     CommandResult wait(Arguments& a);
     CommandResult waitScene(Arguments& a);
-    CommandResult skipAd(Arguments& a);
     CommandResult adsFill(Arguments& a);
     CommandResult state(Arguments& a);
     CommandResult tree(Arguments& a);
@@ -86,5 +80,9 @@ private:
     engine::Connection restarts_;
     engine::Connection logSink_; // last: ends first
 };
+
+/// Runs a line typed in `carcrash play`; a command that fails prints "error: ..." and the
+/// session goes on.
+CommandResult playLine(CommandInterpreter& interpreter, std::string_view line);
 
 } // namespace app

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/console/Arguments.hpp"
 #include "app/console/CommandResult.hpp"
 #include "app/console/CommandTable.hpp"
+#include "app/input/Arguments.hpp"
 #include "app/session/GameSession.hpp"
 #include "platform/engine/Log.hpp"
 

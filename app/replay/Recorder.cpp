@@ -12,11 +12,11 @@ namespace app {
 
 namespace {
 
-/// An input of that kind at the engine's frame now.
-RecordedInput now(const engine::Engine& engine, RecordedInput::Kind kind) {
+/// An input given at the engine's frame now.
+RecordedInput now(const engine::Engine& engine, RecordedInput::Given given) {
     RecordedInput input;
     input.frame = engine.time().frameCount();
-    input.kind = kind;
+    input.given = std::move(given);
     return input;
 }
 
@@ -72,40 +72,28 @@ void Recorder::write(const RecordedInput& input) {
     out_ << inputText(input) << std::flush;
 }
 
-void Recorder::command(engine::Engine& engine, std::string_view line) {
-    RecordedInput input = now(engine, RecordedInput::Kind::Command);
+void Recorder::typed(engine::Engine& engine, std::string_view line) {
+    RecordedInput input = now(engine, RecordedInput::Typed{std::string(line)});
     input.hash = sceneHash(engine);
-    input.command = std::string(line);
     write(input);
 }
 
-void Recorder::key(engine::Engine& engine, engine::Key key, bool down) {
-    RecordedInput input = now(engine, RecordedInput::Kind::Key);
-    input.key = key;
-    input.down = down;
-    write(input);
-}
-
-void Recorder::drive(engine::Engine& engine, float throttle, float steer) {
-    if (throttle == throttle_ && steer == steer_) {
-        return;
+void Recorder::action(engine::Engine& engine, const PlayerAction& action) {
+    if (const auto* drive = std::get_if<PlayerAction::Drive>(&action.what)) {
+        if (*drive == held_) {
+            return;
+        }
+        held_ = *drive;
     }
-    throttle_ = throttle;
-    steer_ = steer;
-    RecordedInput input = now(engine, RecordedInput::Kind::Drive);
-    input.throttle = throttle;
-    input.steer = steer;
-    write(input);
-}
-
-void Recorder::step(engine::Engine& engine, double seconds) {
-    if (steps_++ % kCheckEvery == 0) {
-        RecordedInput check = now(engine, RecordedInput::Kind::Check);
+    if (std::holds_alternative<PlayerAction::Step>(action.what) && steps_++ % kCheckEvery == 0) {
+        RecordedInput check = now(engine, RecordedInput::Check{});
         check.hash = sceneHash(engine);
         write(check);
     }
-    RecordedInput input = now(engine, RecordedInput::Kind::Step);
-    input.step = seconds;
+    RecordedInput input = now(engine, action);
+    if (carriesHash(input)) {
+        input.hash = sceneHash(engine);
+    }
     write(input);
 }
 

@@ -27,15 +27,12 @@ public:
     static std::unique_ptr<Recorder> open(const std::filesystem::path& file,
                                           const RecordedFacts& facts, std::string& error);
 
-    /// A command line, just before it runs.
-    void command(engine::Engine& engine, std::string_view line);
-    /// A key going down or up, at the start of the next frame.
-    void key(engine::Engine& engine, engine::Key key, bool down);
-    /// The held driving keys, every frame; written only when they change.
-    void drive(engine::Engine& engine, float throttle, float steer);
-    /// A frame about to run with a real step of `seconds`; every kCheckEvery frames the scene
-    /// hash is written before it.
-    void step(engine::Engine& engine, double seconds);
+    /// A line typed in `carcrash play`, just before it runs.
+    void typed(engine::Engine& engine, std::string_view line);
+    /// A player action of the window, just before it is applied. The held driving keys come
+    /// every frame and are written only when they change; every kCheckEvery frames (Step) the
+    /// scene hash is written before the frame.
+    void action(engine::Engine& engine, const PlayerAction& action);
 
     /// How many of the window's frames pass between two checks of the scene (a second at 60
     /// frames a second), so that a replay that goes another way is found near where it did.
@@ -50,7 +47,7 @@ private:
 
     std::filesystem::path file_;
     std::ofstream out_;
-    float throttle_ = 0, steer_ = 0;
+    PlayerAction::Drive held_; // the held driving keys written last
     int steps_ = 0;
 };
 

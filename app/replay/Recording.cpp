@@ -1,5 +1,6 @@
 #include "app/replay/Recording.hpp"
 
+#include "app/input/Tokenizer.hpp"
 #include "platform/engine/RegularFile.hpp"
 #include "platform/engine/StoredSettings.hpp"
 
@@ -16,18 +17,8 @@ namespace {
 constexpr std::string_view kMagic = "carcrash-recording";
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-template <class T> std::string shortest(T value) {
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
 std::string_view onOff(bool value) {
     return value ? "on" : "off";
-}
-
-std::string_view frontendName(Frontend frontend) {
-    return frontend == Frontend::Play ? "play" : "window";
 }
 
 /// `text` in single quotes, as the messages name what they found.
@@ -38,6 +29,51 @@ std::string quoted(std::string_view text) {
     out += text;
     out += '\'';
     return out;
+}
+
+/// The frontends' names, in the order of Frontend.
+constexpr std::string_view kFrontendNames[] = {"play", "window"};
+
+/// The kinds of input lines, each written and read by its name.
+enum class LineKind { Command, Key, Drive, Step, Check };
+constexpr std::string_view kLineNames[] = {"command", "key", "drive", "step", "check"};
+
+/// The kind of line an input is written in: a typed line, and an action that is neither a key,
+/// nor the held driving keys, nor a frame, is written as a command.
+LineKind lineKind(const RecordedInput& input) {
+    if (std::holds_alternative<RecordedInput::Check>(input.given)) {
+        return LineKind::Check;
+    }
+    const auto* action = std::get_if<PlayerAction>(&input.given);
+    if (action == nullptr) {
+        return LineKind::Command;
+    }
+    using A = PlayerAction;
+    if (std::holds_alternative<A::KeyDown>(action->what) ||
+        std::holds_alternative<A::KeyUp>(action->what)) {
+        return LineKind::Key;
+    }
+    if (std::holds_alternative<A::Drive>(action->what)) {
+        return LineKind::Drive;
+    }
+    return std::holds_alternative<A::Step>(action->what) ? LineKind::Step : LineKind::Command;
+}
+
+/// `name`'s place in `names`, or nothing.
+template <std::size_t N>
+std::optional<std::size_t> indexOf(const std::string_view (&names)[N], std::string_view name) {
+    const auto* at = std::find(std::begin(names), std::end(names), name);
+    return at != std::end(names) ? std::optional(static_cast<std::size_t>(at - names))
+                                 : std::nullopt;
+}
+
+/// The names as "'a', 'b' or 'c'".
+template <std::size_t N> std::string alternatives(const std::string_view (&names)[N]) {
+    std::string text;
+    for (std::size_t i = 0; i < N; ++i) {
+        text += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + quoted(names[i]);
+    }
+    return text;
 }
 
 /// The first word of `rest` (up to a space), taken off it.
@@ -119,8 +155,8 @@ private:
         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() ||
             !std::isfinite(value) || value < least || value > most) {
-            fail(std::string(what) + " is a number in " + shortest(least) + ".." + shortest(most) +
-                 ", got " + quoted(text));
+            fail(std::string(what) + " is a number in " + numberWord(least) + ".." +
+                 numberWord(most) + ", got " + quoted(text));
         }
         return value;
     }
@@ -172,10 +208,12 @@ private:
             if (key == "program") {
                 facts.program = std::string(rest);
             } else if (key == "frontend") {
-                if (rest != "play" && rest != "window") {
-                    fail("the frontend is 'play' or 'window', got " + quoted(rest));
+                const auto frontend = indexOf(kFrontendNames, rest);
+                if (!frontend) {
+                    fail("the frontend is " + alternatives(kFrontendNames) + ", got " +
+                         quoted(rest));
                 }
-                facts.frontend = rest == "play" ? Frontend::Play : Frontend::Window;
+                facts.frontend = static_cast<Frontend>(*frontend);
             } else if (key == "seed") {
                 facts.seed = whole(rest, "the seed", std::numeric_limits<std::uint64_t>::max());
             } else if (key == "platform") {
@@ -279,50 +317,67 @@ private:
     }
 
     void readInput(RecordedInput& input, std::string_view rest) {
-        using Kind = RecordedInput::Kind;
-        const std::string_view kind = word(rest);
+        using A = PlayerAction;
+        const std::string_view name = word(rest);
+        const auto kind = indexOf(kLineNames, name);
+        if (!kind) {
+            fail("unknown input " + quoted(name) + " (command, key, drive, step, check or end)");
+        }
         const bool window = recording_.facts.frontend == Frontend::Window;
-        if (kind == "command") {
-            input.kind = Kind::Command;
+        if (!window && *kind != static_cast<std::size_t>(LineKind::Command)) {
+            fail(quoted(name) + " comes only in a recording of the window");
+        }
+        switch (static_cast<LineKind>(*kind)) {
+        case LineKind::Command:
             input.hash = hash(word(rest));
-            input.command = std::string(rest);
-            // The window makes commands of clicks, drags and the ad's close button only.
-            if (const std::string_view name = word(rest);
-                window && name != "click" && name != "slide" && name != "skip-ad") {
-                fail("the window makes no " + quoted(name) +
-                     " command (only click, slide and skip-ad)");
-            }
-            return;
-        }
-        if (!window && (kind == "key" || kind == "drive" || kind == "step" || kind == "check")) {
-            fail(quoted(kind) + " comes only in a recording of the window");
-        }
-        if (kind == "key") {
-            input.kind = Kind::Key;
+            input.given = window ? RecordedInput::Given(windowCommand(rest))
+                                 : RecordedInput::Typed{std::string(rest)};
+            break;
+        case LineKind::Key: {
             const std::string_view upDown = word(rest);
             if (upDown != "down" && upDown != "up") {
                 fail("a key goes 'down' or 'up', got " + quoted(upDown));
             }
-            input.down = upDown == "down";
             const auto key = engine::parseKey(rest);
             if (!key) {
                 fail("unknown key " + quoted(rest));
             }
-            input.key = *key;
-        } else if (kind == "drive") {
-            input.kind = Kind::Drive;
-            input.throttle = number<float>(word(rest), "the throttle", -1, 1);
-            input.steer = number<float>(rest, "the steering", -1, 1);
-        } else if (kind == "check") {
-            input.kind = Kind::Check;
-            input.hash = hash(rest);
-        } else if (kind == "step") {
-            input.kind = Kind::Step;
-            input.step =
-                number<double>(rest, "a frame's step", kShortestFrameStep, kLongestFrameStep);
-        } else {
-            fail("unknown input " + quoted(kind) + " (command, key, drive, step, check or end)");
+            input.given = upDown == "down" ? A(A::KeyDown{*key}) : A(A::KeyUp{*key});
+            break;
         }
+        case LineKind::Drive: {
+            A::Drive drive;
+            drive.throttle = number<float>(word(rest), "the throttle", -1, 1);
+            drive.steer = number<float>(rest, "the steering", -1, 1);
+            input.given = A(drive);
+            break;
+        }
+        case LineKind::Step:
+            input.given = A(A::Step{
+                number<double>(rest, "a frame's step", kShortestFrameStep, kLongestFrameStep)});
+            break;
+        case LineKind::Check:
+            input.given = RecordedInput::Check{};
+            input.hash = hash(rest);
+            break;
+        }
+    }
+
+    /// The window writes clicks, drags, the ad's close button and key taps as commands.
+    PlayerAction windowCommand(std::string_view text) const {
+        std::string_view rest = text;
+        const std::string_view name = word(rest);
+        std::string problem;
+        const auto action = parseAction(text, problem);
+        if (action ? lineKind({.given = *action}) != LineKind::Command
+                   : !indexOf(kActionNames, name)) {
+            fail("the window makes no " + quoted(name) +
+                 " command (only click, slide, skip-ad and press)");
+        }
+        if (!action) {
+            fail(quoted(text) + ": " + problem);
+        }
+        return *action;
     }
 
     std::string_view text_;
@@ -359,7 +414,7 @@ std::string hashText(std::uint64_t hash) {
 std::string headerText(const RecordedFacts& facts) {
     std::string text = std::string(kMagic) + " " + std::to_string(kRecordingFormat) + "\n";
     text += "program " + facts.program + "\n";
-    text += "frontend " + std::string(frontendName(facts.frontend)) + "\n";
+    text += "frontend " + std::string(kFrontendNames[static_cast<int>(facts.frontend)]) + "\n";
     text += "seed " + std::to_string(facts.seed) + "\n";
     text += "platform " + std::string(engine::platformName(facts.platform)) + "\n";
     text += "fps " + std::to_string(facts.fps) + "\n";
@@ -387,23 +442,36 @@ std::string headerText(const RecordedFacts& facts) {
     return text + "begin\n";
 }
 
+bool carriesHash(const RecordedInput& input) {
+    const LineKind kind = lineKind(input);
+    return kind == LineKind::Command || kind == LineKind::Check;
+}
+
 std::string inputText(const RecordedInput& input) {
-    std::string text = std::to_string(input.frame);
-    switch (input.kind) {
-    case RecordedInput::Kind::Command:
-        text += " command " + hashText(input.hash) + " " + input.command;
+    const LineKind kind = lineKind(input);
+    std::string text =
+        std::to_string(input.frame) + " " + std::string(kLineNames[static_cast<int>(kind)]) + " ";
+    const auto* action = std::get_if<PlayerAction>(&input.given);
+    switch (kind) {
+    case LineKind::Command:
+        text += hashText(input.hash) + " " +
+                (action != nullptr ? actionText(*action)
+                                   : std::get<RecordedInput::Typed>(input.given).text);
         break;
-    case RecordedInput::Kind::Key:
-        text += std::string(" key ") + (input.down ? "down " : "up ") + engine::keyName(input.key);
+    case LineKind::Key:
+        if (const auto* down = std::get_if<PlayerAction::KeyDown>(&action->what)) {
+            text += "down " + engine::keyName(down->key);
+        } else {
+            text += "up " + engine::keyName(std::get<PlayerAction::KeyUp>(action->what).key);
+        }
         break;
-    case RecordedInput::Kind::Drive:
-        text += " drive " + shortest(input.throttle) + " " + shortest(input.steer);
+    case LineKind::Drive:
+    case LineKind::Step:
+        // "drive THROTTLE STEER" and "step SECONDS" are the actions' own text forms.
+        text += actionText(*action).substr(kLineNames[static_cast<int>(kind)].size() + 1);
         break;
-    case RecordedInput::Kind::Check:
-        text += " check " + hashText(input.hash);
-        break;
-    case RecordedInput::Kind::Step:
-        text += " step " + shortest(input.step);
+    case LineKind::Check:
+        text += hashText(input.hash);
         break;
     }
     return text + "\n";

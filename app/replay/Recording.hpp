@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Input.hpp"
+#include "app/input/PlayerAction.hpp"
 #include "platform/engine/Platform.hpp"
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace app {
@@ -40,22 +41,25 @@ struct RecordedFacts {
 
 /// One input of a recorded session, at the frame count the game had when it was given.
 struct RecordedInput {
-    enum class Kind {
-        Command, ///< a command line, typed or made by the window of a click or drag
-        Key,     ///< a key going down or up (the window)
-        Drive,   ///< the held driving keys changed: the player's car input from now on
-        Step,    ///< one frame of the window, of `step` seconds of real time
-        Check,   ///< the scene hash as it was then, so a replay finds where it went another way
+    /// A line typed in `carcrash play`: any of the console's commands, the queries too.
+    struct Typed {
+        std::string text;
+        bool operator==(const Typed&) const = default;
     };
+    /// The scene hash as it was then, so that a replay finds where it went another way.
+    struct Check {
+        bool operator==(const Check&) const = default;
+    };
+
     int line = 0; ///< where it stands in the recording's file
     std::uint64_t frame = 0;
-    Kind kind = Kind::Command;
-    std::string command;
-    std::uint64_t hash = 0; ///< the scene hash just before the command ran, or of a check
-    engine::Key key = engine::Key::A;
-    bool down = false;
-    float throttle = 0, steer = 0;
-    double step = 0;
+    /// What was given: the window's player actions (a frame, the held driving keys, a key, a
+    /// click), a typed line, or a check.
+    using Given = std::variant<Typed, PlayerAction, Check>;
+    Given given = Typed{};
+    /// The scene hash just before a command (a typed line, or an action written as a command)
+    /// ran, or of a check.
+    std::uint64_t hash = 0;
 };
 
 /// A whole recording: the facts, the inputs in order, and how the game stood at its end.
@@ -74,9 +78,6 @@ inline constexpr int kRecordingFormat = 1;
 inline constexpr std::size_t kRecordingLimit = std::size_t{64} << 20;
 /// A frame number past this (about five years at 60 frames a second) is no real session's.
 inline constexpr std::uint64_t kLongestRecording = 10'000'000'000;
-/// The window's frames last this long at least and at most, in seconds of real time.
-inline constexpr double kShortestFrameStep = 0.001;
-inline constexpr double kLongestFrameStep = 0.1;
 
 /// The recording in `text`, read from the file `name`: nothing, with `error` set to
 /// "NAME:LINE: what is wrong", when it is not a whole recording of this format. Any bytes are
@@ -90,7 +91,11 @@ std::optional<Recording> readRecording(const std::filesystem::path& file, std::s
 std::string hashText(std::uint64_t hash);
 /// The header lines of a recording, up to and including "begin".
 std::string headerText(const RecordedFacts& facts);
-/// One input as its line, with its end.
+/// Whether the input is written with the scene hash: a command (typed, or an action written as
+/// one) or a check.
+bool carriesHash(const RecordedInput& input);
+/// One input as its line, with its end. Clicks, slides, skipped ads and key taps are written
+/// as commands (with the scene hash), the other actions in lines of their own.
 std::string inputText(const RecordedInput& input);
 /// The last line of a recording.
 std::string endText(std::uint64_t frame, std::uint64_t hash);

@@ -1,7 +1,6 @@
 #include "app/replay/Replay.hpp"
 
 #include "app/console/CommandInterpreter.hpp"
-#include "app/console/PlayerInput.hpp"
 #include "app/replay/ContentFingerprint.hpp"
 #include "app/session/SceneHash.hpp"
 
@@ -126,41 +125,28 @@ bool Replay::onTrack(GameSession& session, const LogPrinter& printer, int line, 
 }
 
 int Replay::run(GameSession& session, CommandInterpreter& interpreter) {
-    using Kind = RecordedInput::Kind;
     const LogPrinter& printer = interpreter.printer();
-    float throttle = 0, steer = 0;
+    PlayerAction::Drive held;
     bool quit = false;
     for (auto input = recording_.inputs.begin(); !quit && input != recording_.inputs.end();
          ++input) {
-        const bool hashed = input->kind == Kind::Command || input->kind == Kind::Check;
         if (!onTrack(session, printer, input->line, input->frame,
-                     hashed ? std::optional(input->hash) : std::nullopt)) {
+                     carriesHash(*input) ? std::optional(input->hash) : std::nullopt)) {
             return 1;
         }
-        engine::Engine& engine = session.engine();
-        switch (input->kind) {
-        case Kind::Command:
-            if (recording_.facts.frontend == Frontend::Window) {
-                runScreenCommand(interpreter, input->command);
-            } else if (playLine(interpreter, input->command).status ==
-                       CommandResult::Status::Quit) {
-                quit = true;
+        if (const auto* typed = std::get_if<RecordedInput::Typed>(&input->given)) {
+            quit = playLine(interpreter, typed->text).status == CommandResult::Status::Quit;
+        } else if (const auto* action = std::get_if<PlayerAction>(&input->given)) {
+            // As in the window: the held driving keys reach the player's car before each frame.
+            if (const auto* drive = std::get_if<PlayerAction::Drive>(&action->what)) {
+                held = *drive;
+            } else if (std::holds_alternative<PlayerAction::Step>(action->what)) {
+                std::string noCar;
+                apply(session, held, noCar);
+                apply(session, *action, noCar);
+            } else {
+                applyOnScreen(session, *action, printer);
             }
-            break;
-        case Kind::Key:
-            input->down ? engine.input().press(input->key) : engine.input().release(input->key);
-            break;
-        case Kind::Drive:
-            throttle = input->throttle;
-            steer = input->steer;
-            break;
-        case Kind::Check:
-            break;
-        case Kind::Step:
-            steerPlayerCar(session, throttle, steer);
-            engine.time().setRealStep(input->step);
-            engine.step();
-            break;
         }
     }
     const bool atEnd =

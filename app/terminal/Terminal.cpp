@@ -1,7 +1,6 @@
 #include "app/terminal/Terminal.hpp"
 
 #include "app/console/CommandInterpreter.hpp"
-#include "app/console/PlayerInput.hpp"
 #include "app/replay/Recorder.hpp"
 #include "app/terminal/LineEditor.hpp"
 
@@ -65,7 +64,7 @@ int playCommands(GameSession& session, LogPrinter& printer, Recorder* recorder) 
             break;
         }
         if (recorder != nullptr && line->find_first_not_of(" \t") != std::string::npos) {
-            recorder->command(session.engine(), *line);
+            recorder->typed(session.engine(), *line);
         }
         if (playLine(interpreter, *line).status == CommandResult::Status::Quit) {
             break;

@@ -1,8 +1,8 @@
 #include "app/window/WindowLoop.hpp"
 
-#include "app/console/PlayerInput.hpp"
+#include "app/console/CommandInterpreter.hpp"
 #include "app/console/ScenarioRunner.hpp"
-#include "app/window/ScreenCommands.hpp"
+#include "app/window/ScreenActions.hpp"
 #include "platform/engine/Engine.hpp"
 
 #include <SDL.h>
@@ -69,19 +69,14 @@ void WindowLoop::run() {
         const double seconds = std::clamp(static_cast<double>(now - last) / ticks,
                                           kShortestFrameStep, kLongestFrameStep);
         last = now;
-        engine::Engine& engine = session_.engine();
         drive();
-        if (recorder_ != nullptr) {
-            recorder_->step(engine, seconds);
-        }
-        engine.time().setRealStep(seconds);
-        engine.step(); // the sound output, if any, hears the frame inside its audio phase
+        // The sound output, if any, hears the frame inside its audio phase.
+        act(PlayerAction::Step{seconds});
         drawFrame(seconds, true);
     }
 }
 
 void WindowLoop::pollEvents() {
-    engine::Input& input = session_.engine().input();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -96,10 +91,8 @@ void WindowLoop::pollEvents() {
             } else if (event.key.keysym.sym == SDLK_F3) {
                 showFps_ = showFps_ != (down && event.key.repeat == 0);
             } else if (const auto key = keyOf(event.key.keysym.sym); key && event.key.repeat == 0) {
-                if (recorder_ != nullptr) {
-                    recorder_->key(session_.engine(), *key, down);
-                }
-                down ? input.press(*key) : input.release(*key);
+                act(down ? PlayerAction(PlayerAction::KeyDown{*key})
+                         : PlayerAction(PlayerAction::KeyUp{*key}));
             }
             break;
         }
@@ -144,10 +137,17 @@ void WindowLoop::drive() {
         held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
     const float steer =
         held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
+    act(PlayerAction::Drive{throttle, steer});
+}
+
+void WindowLoop::act(const PlayerAction& action) {
     if (recorder_ != nullptr) {
-        recorder_->drive(session_.engine(), throttle, steer);
+        recorder_->action(session_.engine(), action);
     }
-    steerPlayerCar(session_, throttle, steer);
+    // Keys and frames are always carried out; the held driving keys drive the car a level
+    // placed, and in the garage, or with no car, they do nothing.
+    std::string ignored;
+    apply(session_, action, ignored);
 }
 
 void WindowLoop::drawFrame(double seconds, bool takeInput) {
@@ -168,11 +168,11 @@ void WindowLoop::drawFrame(double seconds, bool takeInput) {
 }
 
 void WindowLoop::carryOut(const ViewInput& input) {
-    for (const std::string& command : screenCommands(input)) {
+    for (const PlayerAction& action : screenActions(input)) {
         if (recorder_ != nullptr) {
-            recorder_->command(session_.engine(), command);
+            recorder_->action(session_.engine(), action);
         }
-        runScreenCommand(interpreter_, command);
+        applyOnScreen(session_, action, interpreter_.printer());
     }
 }
 

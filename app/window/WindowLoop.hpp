@@ -12,9 +12,9 @@
 namespace app {
 
 /// `carcrash window`: one engine frame per displayed frame, with the frame's real time as its
-/// step (clamped to 1 ms .. 100 ms). The mouse (or touch) clicks buttons and drags sliders
-/// through the program's `click` and `slide` commands, and closes the ad on screen through
-/// `skip-ad`; while an ad shows, nothing else takes a click. The keyboard reaches the engine's
+/// step (clamped to 1 ms .. 100 ms). The mouse (or touch) clicks buttons, drags sliders and
+/// closes the ad on screen as player actions (Click, Slide, SkipAd); while an ad shows, nothing
+/// else takes a click. The keyboard reaches the engine's
 /// key input, and in a level the arrows and W/A/S/D drive the player's car. F3 shows the frames
 /// per second; Esc or closing the window ends the loop. The title names the active scene.
 class WindowLoop {
@@ -23,8 +23,8 @@ public:
                const std::filesystem::path& contentDir);
 
     /// Writes what the player does in `run` to `recorder`, which outlives the loop: the keys,
-    /// the held driving keys, each frame's real step and the commands of clicks and drags, at
-    /// their frames, so that `carcrash replay` plays the session again headless.
+    /// the held driving keys, each frame's real step and the clicks and drags, at their frames, so
+    /// that `carcrash replay` plays the session again headless.
     void record(Recorder& recorder) { recorder_ = &recorder; }
 
     /// Plays a scenario script while showing each of its frames (clicks and keys wait until it
@@ -38,6 +38,8 @@ private:
     void drive();
     void drawFrame(double seconds, bool takeInput);
     void carryOut(const ViewInput& input);
+    /// Records a key, the held driving keys or a frame, when recording, and applies it.
+    void act(const PlayerAction& action);
     /// The title names the active scene ("carcrash: menu").
     void showSceneInTitle();
 

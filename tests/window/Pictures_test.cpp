@@ -1,6 +1,6 @@
 #include "PictureChecks.hpp"
 #include "app/AppSession.hpp"
-#include "app/window/ScreenCommands.hpp"
+#include "app/window/ScreenActions.hpp"
 #include "platform/engine/MeshRenderer.hpp"
 #include "platform/engine/Slider.hpp"
 
@@ -92,7 +92,8 @@ TEST_F(Pictures, TheRunEndButtonsAppearAndTheAdsScreenCoversTheGameDuringTheAdBr
     EXPECT_FALSE(blocked.closeAd);
     const app::ViewInput close = clickAt(app::GameView::adCloseButton(640, 360));
     EXPECT_TRUE(close.closeAd);
-    EXPECT_EQ(app::screenCommands(close), std::vector<std::string>{"skip-ad"});
+    EXPECT_EQ(app::screenActions(close),
+              std::vector<app::PlayerAction>{app::PlayerAction::SkipAd{}});
 }
 
 TEST_F(Pictures, AfterACrashTheFireAndTheOpenAirbagAreInThePicture) {
@@ -132,13 +133,15 @@ TEST_F(Pictures, ASwitchedOffObjectIsNotDrawn) {
     EXPECT_LT(share(picture(), *place, orange), 0.05);
 }
 
-TEST_F(Pictures, AClickOrADragAtAWidgetsPlaceDoesWhatTheCommandDoes) {
+TEST_F(Pictures, AClickOrADragAtAWidgetsPlaceIsThePlayerActionOnThatWidget) {
     s.play({"wait 1f"});
     const app::ViewInput input = clickAt(window_test::rectOf(e(), "Canvas/NextCar"));
-    const auto commands = app::screenCommands(input);
-    ASSERT_EQ(commands, std::vector<std::string>{"click \"Canvas/NextCar\""});
-    s.play({commands[0].c_str(), "expect active Hatchback"});
-    EXPECT_TRUE(app::screenCommands(clickAt({600, 20, 10, 10})).empty()) << "nothing there";
+    const auto actions = app::screenActions(input);
+    ASSERT_EQ(actions, std::vector<app::PlayerAction>{app::PlayerAction::Click{"Canvas/NextCar"}});
+    std::string problem;
+    ASSERT_TRUE(app::apply(*s.session, actions[0], problem)) << problem;
+    s.play({"expect active Hatchback"});
+    EXPECT_TRUE(app::screenActions(clickAt({600, 20, 10, 10})).empty()) << "nothing there";
 
     s.play({"click Canvas/Play", "wait-scene Sehir", "click Canvas/Mute", "wait 1f"});
     const render::ScreenRect volume = window_test::rectOf(e(), "Canvas/Volume");
@@ -148,10 +151,14 @@ TEST_F(Pictures, AClickOrADragAtAWidgetsPlaceDoesWhatTheCommandDoes) {
     view().view().setPointer(volume.x + volume.width * 0.25f, y, true);
     app::ViewInput drag;
     picture(&drag);
-    const auto slide = app::screenCommands(drag);
+    const auto slide = app::screenActions(drag);
     ASSERT_EQ(slide.size(), 1u);
-    s.play({slide[0].c_str()});
-    EXPECT_NEAR(object("Canvas/Volume").getComponent<engine::Slider>()->value(), 0.25, 0.01);
+    const auto* moved = std::get_if<app::PlayerAction::Slide>(&slide[0].what);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_TRUE(app::apply(*s.session, slide[0], problem)) << problem;
+    const float value = object("Canvas/Volume").getComponent<engine::Slider>()->value();
+    EXPECT_NEAR(value, 0.25, 0.01);
+    EXPECT_EQ(value, moved->value) << "the slider takes the pointer's value, unrounded";
 }
 
 } // namespace

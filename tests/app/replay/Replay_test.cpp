@@ -1,5 +1,4 @@
 #include "app/console/CommandInterpreter.hpp"
-#include "app/console/PlayerInput.hpp"
 #include "app/replay/ContentFingerprint.hpp"
 #include "app/replay/Recorder.hpp"
 #include "app/replay/Replay.hpp"
@@ -15,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
-using Kind = app::RecordedInput::Kind;
 
 fs::path bundledContent() {
     const char* content = std::getenv("CARCRASH_CONTENT");
@@ -74,7 +72,7 @@ protected:
     void playAndRecord(std::initializer_list<const char*> lines) {
         auto recorder = startRecording(app::Frontend::Play);
         for (const char* line : lines) {
-            recorder->command(played.session->engine(), line);
+            recorder->typed(played.session->engine(), line);
             if (app::playLine(*played.interpreter, line).status ==
                 app::CommandResult::Status::Quit) {
                 break;
@@ -145,25 +143,24 @@ TEST_F(ReplayTest, PlaysASessionAgainByteForByte) {
 TEST_F(ReplayTest, PlaysAWindowSessionHeadless) {
     auto recorder = startRecording(app::Frontend::Window);
     app::GameSession& session = *played.session;
+    // As the window does it: each action recorded, then applied.
+    const auto act = [&](const app::PlayerAction& action) {
+        recorder->action(session.engine(), action);
+        app::applyOnScreen(session, action, played.interpreter->printer());
+    };
     const auto frame = [&](double seconds, float throttle) {
-        recorder->drive(session.engine(), throttle, 0);
-        app::steerPlayerCar(session, throttle, 0);
-        recorder->step(session.engine(), seconds);
-        session.engine().time().setRealStep(seconds);
-        session.engine().step();
+        recorder->action(session.engine(), app::PlayerAction::Drive{throttle, 0});
+        std::string noCar;
+        app::apply(session, app::PlayerAction::Drive{throttle, 0}, noCar);
+        act(app::PlayerAction::Step{seconds});
     };
-    const auto click = [&](const std::string& command) {
-        recorder->command(session.engine(), command);
-        app::runScreenCommand(*played.interpreter, command);
-    };
-    recorder->key(session.engine(), engine::Key::A, true);
-    session.engine().input().press(engine::Key::A);
+    act(app::PlayerAction::KeyDown{engine::Key::A});
     frame(0.016, 0);
-    click("click \"Canvas/Play\"");
+    act(app::PlayerAction::Click{"Canvas/Play"});
     for (int i = 0; i < 400; ++i) {
         frame(i % 3 == 0 ? 0.033 : 0.0167, i > 120 ? 1.0f : 0.0f);
     }
-    click("click \"Canvas/NoSuchButton\"");
+    act(app::PlayerAction::Click{"Canvas/NoSuchButton"});
     frame(0.02, 1);
     std::string error;
     ASSERT_TRUE(recorder->finish(session.engine(), error)) << error;
@@ -309,30 +306,24 @@ app::RecordedFacts sampleFacts() {
     return facts;
 }
 
-app::RecordedInput input(std::uint64_t frame, Kind kind) {
+app::RecordedInput input(std::uint64_t frame, app::RecordedInput::Given given,
+                         std::uint64_t hash = 0) {
     app::RecordedInput in;
     in.frame = frame;
-    in.kind = kind;
+    in.given = std::move(given);
+    in.hash = hash;
     return in;
 }
 
+using Action = app::PlayerAction;
+
 std::string sampleRecording() {
-    auto key = input(2, Kind::Key);
-    key.key = engine::Key::Up;
-    key.down = true;
-    auto drive = input(2, Kind::Drive);
-    drive.throttle = -1;
-    drive.steer = 0.5f;
-    auto step = input(2, Kind::Step);
-    step.step = 1.0 / 60;
-    auto check = input(3, Kind::Check);
-    check.hash = 0xfedcba9876543210ull;
-    auto command = input(3, Kind::Command);
-    command.command = "click \"Canvas/Play\"";
-    command.hash = 77;
-    return app::headerText(sampleFacts()) + app::inputText(key) + app::inputText(drive) +
-           app::inputText(step) + app::inputText(check) + app::inputText(command) +
-           app::endText(3, 99);
+    return app::headerText(sampleFacts()) +
+           app::inputText(input(2, Action(Action::KeyDown{engine::Key::Up}))) +
+           app::inputText(input(2, Action(Action::Drive{-1, 0.5f}))) +
+           app::inputText(input(2, Action(Action::Step{1.0 / 60}))) +
+           app::inputText(input(3, app::RecordedInput::Check{}, 0xfedcba9876543210ull)) +
+           app::inputText(input(3, Action(Action::Click{"Canvas/Play"}), 77)) + app::endText(3, 99);
 }
 
 TEST(Recording, ReadsBackWhatItWrites) {
@@ -351,14 +342,13 @@ TEST(Recording, ReadsBackWhatItWrites) {
     EXPECT_EQ(r->facts.content, want.content);
     EXPECT_EQ(r->facts.settings, want.settings);
     ASSERT_EQ(r->inputs.size(), 5u);
-    EXPECT_EQ(r->inputs[0].key, engine::Key::Up);
-    EXPECT_TRUE(r->inputs[0].down);
-    EXPECT_EQ(r->inputs[1].throttle, -1);
-    EXPECT_EQ(r->inputs[1].steer, 0.5f);
-    EXPECT_EQ(r->inputs[2].step, 1.0 / 60) << "the step is kept to the last bit";
-    EXPECT_EQ(r->inputs[3].kind, Kind::Check);
+    const auto action = [&r](std::size_t i) { return std::get<Action>(r->inputs[i].given); };
+    EXPECT_EQ(action(0), Action(Action::KeyDown{engine::Key::Up}));
+    EXPECT_EQ(action(1), Action(Action::Drive{-1, 0.5f}));
+    EXPECT_EQ(action(2), Action(Action::Step{1.0 / 60})) << "the step is kept to the last bit";
+    EXPECT_TRUE(std::holds_alternative<app::RecordedInput::Check>(r->inputs[3].given));
     EXPECT_EQ(r->inputs[3].hash, 0xfedcba9876543210ull);
-    EXPECT_EQ(r->inputs[4].command, "click \"Canvas/Play\"");
+    EXPECT_EQ(action(4), Action(Action::Click{"Canvas/Play"}));
     EXPECT_EQ(r->inputs[4].hash, 77u);
     EXPECT_EQ(r->inputs[4].line, r->endLine - 1);
     EXPECT_EQ(r->endFrame, 3u);
@@ -374,6 +364,25 @@ TEST(Recording, ReadsBackWhatItWrites) {
         EXPECT_EQ(read->facts.settings,
                   settings == "none" ? std::nullopt : std::optional<std::string>(""));
     }
+}
+
+// A window recording of an earlier version wrote clicks with or without quotes and a slider's
+// value with four decimals: it reads as the same actions.
+TEST(Recording, ReadsTheWindowsCommandsAsPlayerActions) {
+    std::string text = sampleRecording();
+    const std::string click = "command 000000000000004d click \"Canvas/Play\"";
+    ASSERT_NE(text.find(click), std::string::npos);
+    text.replace(text.find(click), click.size(),
+                 "command 000000000000004d slide \"Canvas/Volume\" 0.2500\n"
+                 "3 command 000000000000004d click Canvas/Play\n"
+                 "3 command 000000000000004d skip-ad");
+    std::string error;
+    const auto r = app::parseRecording(text, "rec", error);
+    ASSERT_TRUE(r) << error;
+    ASSERT_EQ(r->inputs.size(), 7u);
+    EXPECT_EQ(std::get<Action>(r->inputs[4].given), Action(Action::Slide{"Canvas/Volume", 0.25f}));
+    EXPECT_EQ(std::get<Action>(r->inputs[5].given), Action(Action::Click{"Canvas/Play"}));
+    EXPECT_EQ(std::get<Action>(r->inputs[6].given), Action(Action::SkipAd{}));
 }
 
 // A recording is hostile input: every fault is named with the file and line, never a crash.
@@ -436,7 +445,9 @@ TEST(Recording, NamesTheLineAndTheFaultOfABadFile) {
          "16 hex digits"},
         {"an unknown input", replaced("2 step", "2 jump"), "unknown input 'jump'"},
         {"a typed command in a window recording", replaced("click \"Canvas/Play\"", "restart"),
-         "the window makes no 'restart' command (only click, slide and skip-ad)"},
+         "the window makes no 'restart' command (only click, slide, skip-ad and press)"},
+        {"a click without its path", replaced("click \"Canvas/Play\"", "click"),
+         "'click': the words do not fit 'click'"},
         {"window input in a play recording", replaced("frontend window", "frontend play"),
          "'key' comes only in a recording of the window"},
         {"lines after the end", good + "4 command 0000000000000000 state\n",

@@ -1,4 +1,4 @@
-#include "app/console/Tokenizer.hpp"
+#include "app/input/Tokenizer.hpp"
 
 namespace app {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +16,12 @@ std::optional<std::vector<std::string>> tokenize(std::string_view line, std::str
 /// `word` in double quotes with its quotes and backslashes escaped: `tokenize` reads it back as
 /// that one word, whatever it holds.
 std::string quoteWord(std::string_view word);
+
+/// `value` in the shortest digits that read back as the same float or double.
+template <class T> std::string numberWord(T value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
 
 } // namespace app

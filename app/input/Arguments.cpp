@@ -1,4 +1,4 @@
-#include "app/console/Arguments.hpp"
+#include "app/input/Arguments.hpp"
 
 #include <charconv>
 #include <cmath>
