@@ -46,7 +46,11 @@ std::span<const CommandInterpreter::Command> CommandInterpreter::commands() {
         {"tree", "tree [PATH]",
          "the objects of the active scene (or under PATH) with their active flags and components",
          &C::tree},
-        {"get", "get PATH COMPONENT.FIELD", "prints the value a field has now", &C::get},
+        {"get", "get PATH COMPONENT.FIELD",
+         "prints the value a field has now; also Transform.position, rotation, scale and their "
+         "world values (worldPosition, ...), and an animator's state, time, normalizedTime, "
+         "speed and parameters by name",
+         &C::get},
         {"filter", "filter [TEXT]", "prints only the log lines that contain TEXT", &C::filter},
         {"set", "set PATH COMPONENT.FIELD VALUE",
          "changes a configured value as at authoring time (the component's on-edit runs)", &C::set},
@@ -230,9 +234,9 @@ CommandResult CommandInterpreter::get(Arguments& a) {
     const std::string path = a.word();
     const std::string componentDotField = a.word();
     a.end();
-    std::string field, problem;
-    engine::Component* c = session_.fieldOwner(path, componentDotField, field, problem);
-    const auto value = c != nullptr ? session_.fieldText(*c, field, problem) : std::nullopt;
+    std::string problem;
+    bool unknownName = false;
+    const auto value = session_.valueText(path, componentDotField, problem, unknownName);
     if (!value) {
         return CommandResult::error(problem);
     }

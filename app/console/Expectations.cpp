@@ -47,9 +47,12 @@ std::span<const Expectations::Kind> Expectations::kinds() {
          &Expectations::inactive},
         {"scene", "expect scene NAME", "NAME is the active scene", &Expectations::scene},
         {"field", "expect field PATH COMPONENT.FIELD VALUE",
-         "the field shows VALUE (references show the path or name they lead to)",
+         "the field (or a value get shows) shows VALUE (references show the path or name they "
+         "lead to)",
          &Expectations::field},
-        {"animator", "expect animator PATH STATE", "the animator at PATH is in STATE",
+        {"animator", "expect animator PATH STATE [PARAMETER VALUE]",
+         "the animator at PATH is in STATE (and its parameter has VALUE: true or false, or a "
+         "number within 0.01)",
          &Expectations::animator},
         {"position", "expect position PATH X Y Z [TOLERANCE]",
          "the object's world position, within 0.01 by default", &Expectations::position},
@@ -240,14 +243,12 @@ CommandResult Expectations::field(Arguments& a) {
     a.end();
     const std::string expected =
         "expected field " + path + " " + componentDotField + " " + inQuotes(wanted) + ", got ";
-    std::string field, problem;
-    engine::Component* c = session_.fieldOwner(path, componentDotField, field, problem);
-    if (c == nullptr) {
-        return CommandResult::failed(expected + problem);
-    }
-    const auto value = session_.fieldText(*c, field, problem);
+    std::string problem;
+    bool unknownName = false;
+    const auto value = session_.valueText(path, componentDotField, problem, unknownName);
     if (!value) {
-        return CommandResult::error(problem);
+        return unknownName ? CommandResult::error(problem)
+                           : CommandResult::failed(expected + problem);
     }
     if (*value != wanted) {
         return CommandResult::failed(expected + inQuotes(*value));
@@ -258,9 +259,14 @@ CommandResult Expectations::field(Arguments& a) {
 CommandResult Expectations::animator(Arguments& a) {
     const std::string path = a.word();
     const std::string state = a.word();
+    const auto parameter = a.optionalWord();
+    const std::string wanted = parameter ? a.word() : std::string();
     a.end();
-    const std::string expected =
-        "expected animator " + path + " in state " + inQuotes(state) + ", got ";
+    std::string expected = "expected animator " + path + " in state " + inQuotes(state);
+    if (parameter) {
+        expected += " with " + *parameter + " " + wanted;
+    }
+    expected += ", got ";
     std::string problem;
     const auto* animator = session_.componentAt<engine::Animator>(path, "animator", problem);
     if (animator == nullptr) {
@@ -269,7 +275,31 @@ CommandResult Expectations::animator(Arguments& a) {
     if (animator->currentState() != state) {
         return CommandResult::failed(expected + inQuotes(animator->currentState()));
     }
-    return CommandResult::ok();
+    if (!parameter) {
+        return CommandResult::ok();
+    }
+    if (animator->hasBool(*parameter)) {
+        if (wanted != "true" && wanted != "false") {
+            return CommandResult::error(
+                *parameter + " is a bool parameter: expected true or false, got '" + wanted + "'");
+        }
+        const bool now = animator->getBool(*parameter);
+        return now == (wanted == "true")
+                   ? CommandResult::ok()
+                   : CommandResult::failed(expected + *parameter + " " + (now ? "true" : "false"));
+    }
+    if (animator->hasFloat(*parameter)) {
+        const auto number = parseNumber(wanted);
+        if (!number) {
+            return CommandResult::error(
+                *parameter + " is a float parameter: expected a number, got '" + wanted + "'");
+        }
+        const double now = animator->getFloat(*parameter);
+        return std::abs(now - *number) <= kTolerance
+                   ? CommandResult::ok()
+                   : CommandResult::failed(expected + *parameter + " " + shortText(now));
+    }
+    return CommandResult::failed(expected + "no parameter " + inQuotes(*parameter));
 }
 
 CommandResult Expectations::vector(Arguments& a, bool scale) {

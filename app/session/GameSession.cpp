@@ -1,10 +1,12 @@
 #include "app/session/GameSession.hpp"
 
 #include "app/session/Components.hpp"
+#include "app/session/LiveValues.hpp"
 #include "game/ContentWiring.hpp"
 #include "game/GameComponents.hpp"
 #include "game/PlayerCar.hpp"
 #include "platform/ads/AdsSdk.hpp"
+#include "platform/engine/Animator.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/scenedata/ContentLoader.hpp"
 #include "platform/scenedata/Registry.hpp"
@@ -91,20 +93,31 @@ engine::GameObject* GameSession::object(const std::string& path, std::string& er
     return o;
 }
 
+namespace {
+
+// Splits "COMPONENT.FIELD"; false with `error` set when it is not of that form.
+bool splitField(const std::string& componentDotField, std::string& kind, std::string& field,
+                std::string& error) {
+    const auto dot = componentDotField.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == componentDotField.size()) {
+        error = "expected COMPONENT.FIELD, got '" + componentDotField + "'";
+        return false;
+    }
+    kind = componentDotField.substr(0, dot);
+    field = componentDotField.substr(dot + 1);
+    return true;
+}
+
+} // namespace
+
 engine::Component* GameSession::fieldOwner(const std::string& path,
                                            const std::string& componentDotField, std::string& field,
                                            std::string& error) {
     engine::GameObject* o = object(path, error);
-    if (o == nullptr) {
+    std::string kind;
+    if (o == nullptr || !splitField(componentDotField, kind, field, error)) {
         return nullptr;
     }
-    const auto dot = componentDotField.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == componentDotField.size()) {
-        error = "expected COMPONENT.FIELD, got '" + componentDotField + "'";
-        return nullptr;
-    }
-    const std::string kind = componentDotField.substr(0, dot);
-    field = componentDotField.substr(dot + 1);
     engine::Component* c = findComponent(*o, kind);
     if (c == nullptr) {
         error = "object '" + path + "' has no component " + kind;
@@ -132,6 +145,44 @@ std::optional<std::string> GameSession::fieldText(engine::Component& component,
         return std::nullopt;
     }
     return info->show(component);
+}
+
+std::optional<std::string> GameSession::valueText(const std::string& path,
+                                                  const std::string& componentDotField,
+                                                  std::string& error, bool& unknownName) {
+    unknownName = false;
+    std::string kind, name;
+    if (splitField(componentDotField, kind, name, error) && kind == "Transform") {
+        const engine::GameObject* o = object(path, error);
+        if (o == nullptr) {
+            return std::nullopt;
+        }
+        auto value = LiveValues::transform(*o, name);
+        if (!value) {
+            unknownName = true;
+            error = "Transform has no value '" + name + "' (" + LiveValues::transformNames() + ")";
+        }
+        return value;
+    }
+    engine::Component* c = fieldOwner(path, componentDotField, name, error);
+    if (c == nullptr) {
+        return std::nullopt;
+    }
+    if (const auto* animator = dynamic_cast<const engine::Animator*>(c)) {
+        const auto type = content_->registry.find(c->typeName());
+        if (type == nullptr || type->field(name) == nullptr) {
+            auto value = LiveValues::animator(*animator, name);
+            if (!value) {
+                unknownName = true;
+                error = "Animator has no field or value '" + name + "' (its fields, " +
+                        LiveValues::animatorNames() + ")";
+            }
+            return value;
+        }
+    }
+    auto value = fieldText(*c, name, error);
+    unknownName = !value;
+    return value;
 }
 
 bool GameSession::setField(engine::Component& component, std::string_view field,

@@ -93,6 +93,13 @@ public:
     /// A configured field's value as text, or nothing with `error` set.
     std::optional<std::string> fieldText(engine::Component& component, std::string_view field,
                                          std::string& error) const;
+    /// What "COMPONENT.FIELD" shows now on the object at `path`: a configured field, or one of
+    /// the values that play changes (`Transform.position`, an animator's state and parameters:
+    /// see LiveValues). Nothing with `error` set; `unknownName` then tells a name that the
+    /// component (or Transform) lacks from a missing object or component.
+    std::optional<std::string> valueText(const std::string& path,
+                                         const std::string& componentDotField, std::string& error,
+                                         bool& unknownName);
     /// Sets a configured field from text, as an authoring edit (the component's on-edit runs).
     bool setField(engine::Component& component, std::string_view field, std::string_view value,
                   std::string& error);

@@ -128,6 +128,11 @@ const AnimatorState* Animator::findState(std::string_view name) const {
     return it != states.end() ? &*it : nullptr;
 }
 
+float Animator::playbackSpeed() const {
+    const AnimatorState* s = current();
+    return s == nullptr ? 0 : effectiveSpeed(*s);
+}
+
 float Animator::effectiveSpeed(const AnimatorState& state) const {
     // An unknown speed parameter was reported at the first frame; it counts as 1.
     if (state.speedParameter.empty() || !floatParameters.contains(state.speedParameter)) {

@@ -82,6 +82,12 @@ public:
     double stateTime() const { return time_; }
     /// `stateTime` as a fraction of the state's length, in 0..1; 0 for a zero-length state.
     double normalizedTime() const;
+    /// The current state's speed times its speed parameter: negative while it plays backwards;
+    /// 0 when there is no current state.
+    float playbackSpeed() const;
+    /// Whether the data define a float (or bool) parameter of that name; never logs.
+    bool hasFloat(std::string_view name) const { return floatParameters.contains(name); }
+    bool hasBool(std::string_view name) const { return boolParameters.contains(name); }
 
 protected:
     void onEnable() override;

@@ -1,6 +1,7 @@
 #include "platform/engine/Math.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace engine {
@@ -27,6 +28,29 @@ Quaternion Quaternion::angleAxis(float degrees, Vector3 axis) {
 
 Quaternion Quaternion::euler(float xDeg, float yDeg, float zDeg) {
     return angleAxis(yDeg, {0, 1, 0}) * angleAxis(xDeg, {1, 0, 0}) * angleAxis(zDeg, {0, 0, 1});
+}
+
+Vector3 Quaternion::eulerAngles() const {
+    // From the rotation matrix of Y * X * Z: row 1 is (cos x sin z, cos x cos z, -sin x).
+    const Quaternion q = normalized();
+    constexpr float kRadToDeg = 1 / kDegToRad;
+    // Angles that print as they were written: no -0, no 30.000004.
+    const auto degrees = [](float radians) {
+        return std::round(radians * kRadToDeg * 1e4f) / 1e4f + 0.0f;
+    };
+    const float m12 = 2 * (q.y * q.z - q.w * q.x);
+    const float m10 = 2 * (q.x * q.y + q.w * q.z);
+    const float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
+    const float cosX = std::hypot(m10, m11);
+    const float ex = std::atan2(-m12, cosX);
+    if (cosX < 1e-5f) {
+        const float m20 = 2 * (q.x * q.z - q.w * q.y);
+        const float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
+        return {degrees(ex), degrees(std::atan2(-m20, m00)), 0};
+    }
+    const float m02 = 2 * (q.x * q.z + q.w * q.y);
+    const float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+    return {degrees(ex), degrees(std::atan2(m02, m22)), degrees(std::atan2(m10, m11))};
 }
 
 Quaternion Quaternion::lookRotation(Vector3 forward, Vector3 up) {

@@ -61,6 +61,9 @@ struct Quaternion {
     static Quaternion angleAxis(float degrees, Vector3 axis);
     /// Rotation from Euler angles in degrees, applied Z, then X, then Y.
     static Quaternion euler(float xDeg, float yDeg, float zDeg);
+    /// The Euler angles in degrees, each in -180..180, that `euler` turns into this rotation
+    /// (x in -90..90; z is 0 when x is at either end, where only y + z or y - z counts).
+    Vector3 eulerAngles() const;
     /// Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.
     static Quaternion lookRotation(Vector3 forward, Vector3 up = {0, 1, 0});
 

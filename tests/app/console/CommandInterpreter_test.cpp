@@ -323,6 +323,78 @@ TEST(CommandInterpreter, TreeAndGetShowTheSceneAsItIs) {
     EXPECT_EQ(s.take(), "");
 }
 
+TEST(CommandInterpreter, GetReadsWhatPlayChangesBesideTheConfiguredFields) {
+    Session s;
+    struct Case {
+        const char* line;
+        const char* printed; ///< null for an error
+        const char* message;
+    };
+    const Case before[] = {
+        // A child's own values are relative to its parent, as the scene file gives them.
+        {"get Sedan/Wheel1 Transform.position", "[-0.8, 0.35, 1.408]\n", ""},
+        {"get DisplayStand Transform.rotation", "[0, 30, 0]\n", ""},
+        {"get DisplayStand Transform.scale", "[1, 1, 1]\n", ""},
+        {"get Sedan Transform.worldRotation", "[0, 30, 0]\n", ""},
+        {"get GarageDoor Animator.state", "\"Closed\"\n", ""},
+        {"get GarageDoor Animator.yavak", "false\n", ""},
+        {"get DisplayCube Animator.Direction", "1\n", ""},
+        {"get DisplayCube Animator.speed", "1\n", ""},
+        {"get GarageDoor Animator.defaultState", "\"Closed\"\n", ""}, // configured
+        {"get GarageDoor Transform.height", nullptr,
+         "Transform has no value 'height' (position, rotation, scale, worldPosition, "
+         "worldRotation, worldScale)"},
+        {"get GarageDoor Animator.open", nullptr, "Animator has no field or value 'open'"},
+        {"get Nowhere Transform.position", nullptr, "no object 'Nowhere' in scene 'menu'"},
+        {"expect animator GarageDoor Closed yavak false", "", ""},
+        {"expect animator DisplayCube cubeanimation Direction 1", "", ""},
+        {"expect field DisplayCube Transform.worldPosition \"[-6, 1, 4]\"", "", ""},
+    };
+    for (const Case& c : before) {
+        const app::CommandResult r = s.run(c.line);
+        EXPECT_EQ(r.status, c.printed ? Status::Ok : Status::Error) << c.line << ": " << r.message;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.line << " gave: " << r.message;
+        EXPECT_EQ(s.take(), c.printed ? c.printed : "") << c.line;
+    }
+    // The wheel's world position follows the car on the turned, raised stand.
+    ASSERT_EQ(s.run("get Sedan/Wheel1 Transform.worldPosition").status, Status::Ok);
+    EXPECT_NE(s.take(), "[-0.8, 0.35, 1.408]\n");
+
+    s.play({"press A", "wait 2f"});
+    const Case after[] = {
+        {"expect animator DisplayCube cubeanimation Direction -1", "", ""},
+        {"get DisplayCube Animator.speed", "-1\n", ""},
+    };
+    for (const Case& c : after) {
+        EXPECT_EQ(s.run(c.line).status, Status::Ok) << c.line;
+        EXPECT_EQ(s.take(), c.printed) << c.line;
+    }
+    struct Expectation {
+        const char* line;
+        Status status;
+        const char* message;
+    };
+    const Expectation wrong[] = {
+        {"expect animator DisplayCube cubeanimation Direction 1", Status::Failed,
+         "expected animator DisplayCube in state \"cubeanimation\" with Direction 1, got "
+         "Direction -1"},
+        {"expect animator GarageDoor Closed yavak true", Status::Failed,
+         "with yavak true, got yavak false"},
+        {"expect animator GarageDoor Closed Direction 1", Status::Failed,
+         "got no parameter \"Direction\""},
+        {"expect animator GarageDoor Closed yavak 1", Status::Error,
+         "yavak is a bool parameter: expected true or false, got '1'"},
+        {"expect animator DisplayCube cubeanimation Direction back", Status::Error,
+         "Direction is a float parameter: expected a number, got 'back'"},
+        {"expect animator GarageDoor Closed yavak", Status::Error, "usage: expect animator"},
+    };
+    for (const Expectation& c : wrong) {
+        const app::CommandResult r = s.run(c.line);
+        EXPECT_EQ(r.status, c.status) << c.line << ": " << r.message;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.line << " gave: " << r.message;
+    }
+}
+
 TEST(ScenarioRunner, EndsWithTheNumberOfExpectationsThatHeld) {
     Session s;
     std::istringstream script("expect scene menu\nclick Canvas/NextCar\nexpect active Hatchback\n");
