@@ -1,7 +1,10 @@
 // Memory: heap bytes per live object with its transform and one component, counted by this
 // program's operator new once the objects are past their first frame (the engine's lists that
-// hold them included, with their spare capacity). The time figure is the creation alone.
+// hold them included, with their spare capacity). Objects and components live in the engine's
+// pools, which outlive an engine and are shared by all: their blocks count at their size in the
+// pool, the pools' unused room does not. The time figure is the creation alone.
 
+#include "platform/engine/BlockPool.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "support/Figures.hpp"
@@ -14,6 +17,17 @@
 namespace {
 
 constexpr int kObjects = 10'000;
+
+/// The heap's live bytes, with the pools' blocks in use in place of their chunks.
+std::int64_t liveBytes() {
+    std::int64_t bytes = bench::HeapCount::now().liveBytes;
+    for (const engine::detail::BlockPool* pool :
+         {&engine::detail::componentPool(), &engine::detail::objectPool()}) {
+        bytes += static_cast<std::int64_t>(pool->usedBytes()) -
+                 static_cast<std::int64_t>(pool->reservedBytes());
+    }
+    return bytes;
+}
 
 class Ticker : public engine::Component {
 public:
@@ -34,6 +48,7 @@ void BM_Memory_ObjectWithComponent(benchmark::State& state) {
         auto e = std::make_unique<engine::Engine>();
         e->run(2);
         const bench::HeapCount empty = bench::HeapCount::now();
+        const std::int64_t emptyBytes = liveBytes();
         state.ResumeTiming();
         for (int i = 0; i < kObjects; ++i) {
             e->createObject("object " + std::to_string(i)).addComponent<Ticker>();
@@ -41,7 +56,7 @@ void BM_Memory_ObjectWithComponent(benchmark::State& state) {
         e->run(2);
         state.PauseTiming();
         const bench::HeapCount full = bench::HeapCount::now();
-        bytes += full.liveBytes - empty.liveBytes;
+        bytes += liveBytes() - emptyBytes;
         allocations += full.allocations - empty.allocations;
         e.reset();
         state.ResumeTiming();

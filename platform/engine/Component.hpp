@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/BlockPool.hpp"
 #include "platform/engine/Event.hpp"
 #include "platform/engine/Lifecycle.hpp"
 #include "platform/engine/Ref.hpp"
@@ -138,6 +139,14 @@ private:
     std::vector<RoutineScheduler::Id> routines_;
     std::vector<Connection> connections_;
 };
+
+/// A new component of type T, in the components' pool: components made one after another lie side
+/// by side, so that a frame's walk over them reads memory in order. Every component the engine
+/// or the scene data makes comes from here.
+template <class T, class... Args> std::shared_ptr<T> makeComponent(Args&&... args) {
+    return std::allocate_shared<T>(detail::PoolAllocator<T, detail::componentPool>(),
+                                   std::forward<Args>(args)...);
+}
 
 namespace detail {
 /// Calls the hooks; for the engine's own systems (physics, scene data, tests).

@@ -52,12 +52,12 @@ void Engine::runFor(double realSeconds) {
 }
 
 GameObject& Engine::createObject(std::string name) {
-    return lifecycle_.adoptRoot(std::make_shared<GameObject>(*this, std::move(name)));
+    return lifecycle_.adoptRoot(GameObject::make(*this, std::move(name)));
 }
 
 GameObject& Engine::instantiate(const ObjectTemplate& templ, Vector3 position,
                                 Quaternion rotation) {
-    auto root = std::make_shared<GameObject>(*this, templ.name());
+    auto root = GameObject::make(*this, templ.name());
     if (instantiationStopped_ || instantiationDepth_ >= kMaxInstantiationDepth) {
         if (!instantiationStopped_) {
             log_.error("Instantiating template '" + templ.name() + "' nested deeper than " +

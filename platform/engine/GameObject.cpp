@@ -51,6 +51,11 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+std::shared_ptr<GameObject> GameObject::make(Engine& engine, std::string name) {
+    return std::allocate_shared<GameObject>(detail::PoolAllocator<GameObject, detail::objectPool>(),
+                                            engine, std::move(name));
+}
+
 std::string GameObject::path() const {
     return parent_ != nullptr ? parent_->path() + "/" + name_ : name_;
 }
@@ -98,7 +103,7 @@ void GameObject::destroy() {
 }
 
 GameObject& GameObject::createChild(std::string name) {
-    auto child = std::make_shared<GameObject>(engine_, std::move(name));
+    auto child = make(engine_, std::move(name));
     child->parent_ = this;
     child->scene_ = scene_;
     child->activeInHierarchy_ = activeInHierarchy_;

@@ -23,6 +23,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
+    /// A new object, not in any scene yet, in the objects' pool (apart from the components).
+    static std::shared_ptr<GameObject> make(Engine& engine, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
@@ -119,7 +121,7 @@ public:
     /// Adds a new component. On a live object its `onCreation` (and `onEnable`, when active)
     /// run before this returns; while a template or scene is being built they wait for it.
     template <class T, class... Args> T& addComponent(Args&&... args) {
-        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        auto c = makeComponent<T>(std::forward<Args>(args)...);
         T& ref = *c;
         attach(std::move(c));
         return ref;

@@ -10,7 +10,7 @@ GameObject* Scene::find(std::string_view path) const {
 }
 
 GameObject& SceneBuilder::addRoot(std::string name) {
-    auto root = std::make_shared<GameObject>(engine_, std::move(name));
+    auto root = GameObject::make(engine_, std::move(name));
     GameObject& object = *root;
     engine_.lifecycle().placeRoot(scene_, std::move(root));
     return object;

@@ -224,8 +224,9 @@ private:
 };
 
 template <class T> ComponentBuilder<T> Registry::add(std::string name) {
-    auto type = std::make_shared<ComponentType>(
-        std::move(name), [] { return std::shared_ptr<engine::Component>(std::make_shared<T>()); });
+    auto type = std::make_shared<ComponentType>(std::move(name), [] {
+        return std::shared_ptr<engine::Component>(engine::makeComponent<T>());
+    });
     insert(type, std::type_index(typeid(T)));
     ComponentBuilder<T> builder(*type, *this);
     if constexpr (requires { T::describeFields(builder); }) {
