@@ -197,6 +197,9 @@ public:
             object.setCollisionShape(&box_);
             object.setCollisionFlags(object.getCollisionFlags() |
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            // Placed before it is added: boxes all added at the origin would first make a
+            // pair of every two (50 million for 10,000), which the pair cache then unmakes.
+            object.setWorldTransform(pose(i, 0));
             world_.addCollisionObject(&object);
         }
     }
@@ -207,14 +210,17 @@ public:
     }
     void moveTo(std::uint64_t step) {
         for (std::size_t i = 0; i < objects_.size(); ++i) {
-            const engine::Vector3 p = carPosition(static_cast<int>(i), step) + kCarCentre;
-            objects_[i]->setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z}));
+            objects_[i]->setWorldTransform(pose(static_cast<int>(i), step));
         }
     }
     void pass() { world_.performDiscreteCollisionDetection(); }
 
 private:
+    static btTransform pose(int index, std::uint64_t step) {
+        const engine::Vector3 p = carPosition(index, step) + kCarCentre;
+        return btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z});
+    }
+
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
