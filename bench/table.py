@@ -5,6 +5,11 @@ Each row of the goals compares one figure of a carcrash benchmark with the same 
 benchmark measured beside it (a ratio), or with a fixed limit, or only reports it. A full run has
 repetitions, and the medians are compared; a smoke run has one short run of each benchmark.
 
+The results are either the JSON files of one run, or one folder of JSON files for each of several
+runs. With several runs, each row shows every run's ratio (or value), their median and their
+spread (the largest less the smallest, over the median); a goal counts as met when the median of
+the runs meets it, and the table says in how many of the runs it was met.
+
 A reference written PEER:NAME is the figure NAME measured on a peer engine (scripts/bench
 --peer PEER writes it in the same JSON form, under that name); when that peer's results are not
 given, its rows say so instead of a figure. Every row of the goals is printed, and a list after
@@ -16,6 +21,7 @@ of shared machines are noisy.
 """
 
 import argparse
+import glob
 import json
 import os
 import platform
@@ -166,57 +172,130 @@ def goal_text(g):
     return f"{sign} {show(g.goal, g.unit)}" if g.is_limit else f"{sign} {g.goal:g}×"
 
 
-def table(goals, runs, peers=()):
-    """The table's lines, the summary's lines and the problems found. Rows of peers not in
-    `peers` are shown as not run, without a problem."""
-    lines = [
-        "| Workload | carcrash | limit or peer | ratio | goal | met |",
-        "|---|---|---|---|---|---|",
-    ]
-    problems, missed, unmeasured, unrun = [], [], [], []
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def meets(g, value, ratio):
+    if g.is_limit:
+        return value >= g.goal if g.at_least else value <= g.goal
+    if ratio is None:
+        return False
+    if g.equal:
+        return abs(ratio - g.goal) <= EQUAL_TOLERANCE * g.goal
+    return ratio >= g.goal if g.at_least else ratio <= g.goal
+
+
+def ratio_text(ratio):
+    return "—" if ratio is None else f"{ratio:.2f}×" if ratio >= 0.1 else f"{ratio:.2g}×"
+
+
+def spread_text(values):
+    """The largest less the smallest, over the median."""
+    middle = median(values)
+    return f"{(max(values) - min(values)) / abs(middle):.0%}" if middle else "—"
+
+
+def table(goals, runs_of_each, peers=()):
+    """The table's lines, the summary's lines and the problems found, from the results of one
+    run or more (one dictionary of runs by name each). Rows of peers not in `peers` are shown as
+    not run, without a problem."""
+    several = len(runs_of_each) > 1
+    if several:
+        numbers = " / ".join(str(i) for i in range(1, len(runs_of_each) + 1))
+        lines = [
+            "| Workload | carcrash | limit or peer | ratio or figure, runs "
+            f"{numbers} | median | spread | goal | met |",
+            "|---|---|---|---|---|---|---|---|",
+        ]
+        empty = "| — | — | — | — | — |"
+    else:
+        lines = [
+            "| Workload | carcrash | limit or peer | ratio | goal | met |",
+            "|---|---|---|---|---|---|",
+        ]
+        empty = "| — | — | — |"
+    problems, missed, unmeasured, unrun, unsteady = [], [], [], [], []
     judged = 0
     for g in goals:
         if g.peer is not None and g.peer not in peers:
             unrun.append(g)
             lines.append(
-                f"| {g.workload} | — | — | — | {goal_text(g)} "
+                f"| {g.workload} {empty} {goal_text(g)} "
                 f"| not run (needs `scripts/bench --peer {g.peer}`) |"
             )
             continue
         try:
-            value = figure_of(runs, g.benchmark, g.figure)
-            if g.goal is None:
-                lines.append(f"| {g.workload} | {show(value, g.unit)} | — | — | reported | — |")
-                continue
-            limit = g.goal if g.is_limit else figure_of(runs, g.reference, g.figure)
+            values = [figure_of(runs, g.benchmark, g.figure) for runs in runs_of_each]
+            limits = (
+                [g.goal] * len(values)
+                if g.is_limit or g.goal is None
+                else [figure_of(runs, g.reference, g.figure) for runs in runs_of_each]
+            )
         except InputError as e:
             problems.append(f"{g.where}: {e}")
             unmeasured.append((g, str(e)))
-            lines.append(f"| {g.workload} | — | — | — | {goal_text(g)} | not measured |")
+            lines.append(f"| {g.workload} {empty} {goal_text(g)} | not measured |")
             continue
-        ratio = value / limit if limit > 0 else None
-        if g.is_limit:
-            met = value >= g.goal if g.at_least else value <= g.goal
-        elif g.equal:
-            met = ratio is not None and abs(ratio - g.goal) <= EQUAL_TOLERANCE * g.goal
-        else:
-            met = ratio is not None and (ratio >= g.goal if g.at_least else ratio <= g.goal)
-        ratio_text = "—" if ratio is None else f"{ratio:.2f}×" if ratio >= 0.1 else f"{ratio:.2g}×"
-        shown = ratio_text if not g.is_limit else show(value, g.unit)
+        value, limit = median(values), median(limits) if g.goal is not None else None
+        if g.goal is None:
+            if several:
+                each = " / ".join(show(v, g.unit) for v in values)
+                lines.append(
+                    f"| {g.workload} | {show(value, g.unit)} | — | {each} "
+                    f"| {show(value, g.unit)} | {spread_text(values)} | reported | — |"
+                )
+            else:
+                lines.append(f"| {g.workload} | {show(value, g.unit)} | — | — | reported | — |")
+            continue
+        ratios = [v / l if l > 0 else None for v, l in zip(values, limits)]
+        known = [r for r in ratios if r is not None]
+        ratio = median(known) if len(known) == len(ratios) else None
+        met = meets(g, value, ratio)
+        met_in = sum(1 for v, r in zip(values, ratios) if meets(g, v, r))
+        shown = ratio_text(ratio) if not g.is_limit else show(value, g.unit)
         judged += 1
         if not met:
             missed.append((g, shown))
-        lines.append(
-            f"| {g.workload} | {show(value, g.unit)} | {show(limit, g.unit)} | {ratio_text} "
-            f"| {goal_text(g)} | {'yes' if met else '**no**'} |"
-        )
-    return lines, summary(goals, judged, missed, unmeasured, unrun), problems
+        verdict = "yes" if met else "**no**"
+        if several:
+            if met and met_in < len(values):
+                unsteady.append((g, met_in))
+            verdict += f" ({met_in} of {len(values)} runs)"
+            each = (
+                " / ".join(show(v, g.unit) for v in values)
+                if g.is_limit
+                else " / ".join(ratio_text(r) for r in ratios)
+            )
+            judged_figures = values if g.is_limit else known
+            lines.append(
+                f"| {g.workload} | {show(value, g.unit)} | {show(limit, g.unit)} | {each} "
+                f"| {shown} | {spread_text(judged_figures) if judged_figures else '—'} "
+                f"| {goal_text(g)} | {verdict} |"
+            )
+        else:
+            lines.append(
+                f"| {g.workload} | {show(value, g.unit)} | {show(limit, g.unit)} "
+                f"| {ratio_text(ratio)} | {goal_text(g)} | {verdict} |"
+            )
+    words = summary(goals, judged, missed, unmeasured, unrun, unsteady, len(runs_of_each))
+    return lines, words, problems
 
 
-def summary(goals, judged, missed, unmeasured, unrun):
+def summary(goals, judged, missed, unmeasured, unrun, unsteady=(), run_count=1):
     """Plain words after the table: how many goals were met, and which were not."""
     total = sum(1 for g in goals if g.goal is not None)
-    lines = [f"Goals met: {judged - len(missed)} of the {judged} measured ({total} goals in all)."]
+    of_runs = f", by the median of {run_count} runs" if run_count > 1 else ""
+    lines = [
+        f"Goals met: {judged - len(missed)} of the {judged} measured ({total} goals in all)"
+        f"{of_runs}."
+    ]
+    if unsteady:
+        lines.append("")
+        lines.append("Met by the median but not in every run:")
+        lines += [f"- {g.workload}: met in {n} of {run_count} runs" for g, n in unsteady]
     if missed:
         lines.append("")
         lines.append("Goals missed:")
@@ -235,7 +314,7 @@ def summary(goals, judged, missed, unmeasured, unrun):
     return lines
 
 
-def machine(contexts):
+def machine(contexts, loads_of_each=()):
     model = "unknown CPU"
     try:
         with open("/proc/cpuinfo", encoding="utf-8") as f:
@@ -266,9 +345,14 @@ def machine(contexts):
     )
     if caches:
         lines.append(f"- Caches: {caches}")
-    loads = context.get("load_avg")
-    if loads:
-        lines.append(f"- Load average when the run began: {', '.join(f'{x:.2f}' for x in loads)}")
+    loads = [loads for loads in loads_of_each if loads]
+    if len(loads) == 1:
+        lines.append(f"- Load average when the run began: {', '.join(f'{x:.2f}' for x in loads[0])}")
+    elif loads:
+        each = "; ".join(
+            f"run {i}: {', '.join(f'{x:.2f}' for x in run)}" for i, run in enumerate(loads, 1)
+        )
+        lines.append(f"- Load average when each run began: {each}")
     build = context.get("library_build_type")
     if build:
         lines.append(f"- Google Benchmark library build: {build}")
@@ -278,7 +362,11 @@ def machine(contexts):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("goals", help="the goals file (bench/goals.tsv)")
-    parser.add_argument("results", nargs="+", help="Google Benchmark JSON files")
+    parser.add_argument(
+        "results",
+        nargs="+",
+        help="the Google Benchmark JSON files of one run, or one folder of them for each run",
+    )
     parser.add_argument("--run", default="", help="a line that describes the run")
     parser.add_argument(
         "--peer", action="append", default=[], help="a peer engine whose results are given"
@@ -286,16 +374,32 @@ def main():
     args = parser.parse_args()
     try:
         goals = read_goals(args.goals)
-        runs, contexts = read_results(args.results)
+        folders = [os.path.isdir(path) for path in args.results]
+        if any(folders) and not all(folders):
+            raise InputError("give the JSON files of one run, or one folder for each run")
+        groups = (
+            [sorted(glob.glob(os.path.join(path, "*.json"))) for path in args.results]
+            if all(folders)
+            else [args.results]
+        )
+        runs_of_each, contexts, loads_of_each = [], [], []
+        for files in groups:
+            if not files:
+                raise InputError("a run's folder holds no JSON file")
+            runs, context = read_results(files)
+            runs_of_each.append(runs)
+            contexts += context
+            # The first benchmark program's start is the run's.
+            loads_of_each.append(next((c["load_avg"] for c in context if "load_avg" in c), None))
     except (InputError, OSError) as e:
         print(f"bench: {e}", file=sys.stderr)
         return 1
-    lines, words, problems = table(goals, runs, args.peer)
+    lines, words, problems = table(goals, runs_of_each, args.peer)
     print("# carcrash benchmarks\n")
     print(f"- Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}")
     if args.run:
         print(f"- Run: {args.run}")
-    print("\n".join(machine(contexts)))
+    print("\n".join(machine(contexts, loads_of_each)))
     print()
     print("\n".join(lines))
     print()
