@@ -10,7 +10,7 @@
 #include "app/window/ShotCommand.hpp"
 #include "app/window/WindowLoop.hpp"
 #include "platform/engine/RegularFile.hpp"
-#include "platform/sound/SoundOutput.hpp"
+#include "platform/sound/DeviceOutput.hpp"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -403,7 +403,10 @@ int main(int argc, char** argv) {
         };
     }
     if (sound || (windowCmd->parsed() && !mute)) {
-        options.sound = sound::openSoundOutput([&printer](const std::string& line) {
+        // The window's display paces its frames; headless commands are held to the device.
+        const auto pace = windowCmd->parsed() ? sound::DeviceOutput::Pace::Free
+                                              : sound::DeviceOutput::Pace::Device;
+        options.sound = sound::DeviceOutput::open(pace, [&printer](const std::string& line) {
             printer.problem("warning", "carcrash: warning: " + line);
         });
     }

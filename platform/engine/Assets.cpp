@@ -17,7 +17,10 @@ std::shared_ptr<Sprite> Assets::addSprite(std::string name) {
 
 std::shared_ptr<AudioClip> Assets::addClip(std::string name, double lengthSeconds,
                                            std::filesystem::path file) {
-    auto c = std::make_shared<AudioClip>(AudioClip{name, lengthSeconds, std::move(file)});
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->length = lengthSeconds;
+    c->file = std::move(file);
     clips_[std::move(name)] = c;
     return c;
 }

@@ -21,6 +21,28 @@ struct AudioClip {
     std::string name;
     double length = 0;
     std::filesystem::path file;
+    /// The group of the mix the clip is heard in (see AudioMix); empty for none, heard at the
+    /// master gain alone.
+    std::string group;
+    /// While the clip is heard, each of these groups is heard at its gain times this factor
+    /// (0..1): an explosion lowers the engines under it.
+    std::map<std::string, float, std::less<>> ducks;
+};
+
+/// How a sound output weighs what plays; the engine itself plays nothing and never reads it. A
+/// source is heard at its volume x its clip's group gain x the master gain, lowered while a
+/// ducking clip is heard.
+struct AudioMix {
+    /// Applied to the whole mix, before the output's limiter.
+    float master = 1;
+    /// The gain of each group of clips, by group name.
+    std::map<std::string, float, std::less<>> groups;
+
+    /// The gain of `group`: 1 for none or for a group that is not listed.
+    float groupGain(std::string_view group) const {
+        const auto it = groups.find(group);
+        return it == groups.end() ? 1.0f : it->second;
+    }
 };
 
 /// A shared rendering material: changing its colour changes every object that uses it.
@@ -45,6 +67,9 @@ public:
     std::shared_ptr<AudioClip> addClip(std::string name, double lengthSeconds,
                                        std::filesystem::path file = {});
     std::shared_ptr<Material> addMaterial(std::string name, Colour colour = {});
+    /// How the clips are mixed (the default: every gain 1).
+    AudioMix& mix() { return mix_; }
+    const AudioMix& mix() const { return mix_; }
 
     /// Null when there is no asset of that name.
     std::shared_ptr<Sprite> sprite(std::string_view name) const;
@@ -65,6 +90,7 @@ private:
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    AudioMix mix_;
 };
 
 } // namespace engine

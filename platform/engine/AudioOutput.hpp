@@ -18,6 +18,9 @@ public:
     /// source's present position (`AudioSource::time`), with its clip, loop, volume and mute.
     /// `playing` holds the sources that are playing now (paused ones are not heard).
     virtual void play(std::span<const Ref<AudioSource>> playing, double realSeconds) = 0;
+    /// While suspended (a full-screen ad covers the game, say) nothing is heard, whatever the
+    /// sources do; when it ends the sources are heard again where they are. Main thread.
+    virtual void suspend(bool suspended) = 0;
 };
 
 } // namespace engine

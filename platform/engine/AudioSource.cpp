@@ -18,6 +18,10 @@ void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioSource::setPitch(float pitch) {
+    pitch_ = std::clamp(pitch, kLowestPitch, kHighestPitch);
+}
+
 void AudioSource::play() {
     if (!isActiveAndEnabled()) {
         return;
@@ -27,6 +31,7 @@ void AudioSource::play() {
         return;
     }
     playing_ = clip;
+    ++playbacks_;
     engine().audio().add(*this);
 }
 
@@ -66,7 +71,7 @@ bool AudioSource::advance(double realSeconds) {
     if (paused_) {
         return true;
     }
-    time_ += realSeconds;
+    time_ += realSeconds * double(pitch_);
     const double length = playing_->length;
     if (!hasPassed(time_, length)) {
         return true;

@@ -3,6 +3,7 @@
 #include "platform/engine/Assets.hpp"
 #include "platform/engine/Component.hpp"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -37,6 +38,15 @@ public:
     float volume() const { return volume_; }
     /// Sets the volume, clamped to 0..1.
     void setVolume(float volume);
+    /// The rate of playback: 1 plays the clip as recorded, 2 an octave higher and twice as
+    /// fast. The playback's position (`time`) advances by real time x pitch, so a clip at pitch
+    /// 2 ends in half its length.
+    float pitch() const { return pitch_; }
+    /// Sets the pitch, clamped to kLowestPitch..kHighestPitch; takes effect from this frame's
+    /// audio phase on.
+    void setPitch(float pitch);
+    static constexpr float kLowestPitch = 0.1f;
+    static constexpr float kHighestPitch = 4.0f;
 
     // Playback.
 
@@ -57,8 +67,11 @@ public:
     bool isPaused() const { return playing_ != nullptr && paused_; }
     /// The clip of the current playback (playing or paused), or null.
     const std::shared_ptr<const AudioClip>& playingClip() const { return playing_; }
-    /// Seconds of real time into the current playback; 0 without one.
+    /// Seconds into the current playback's clip; 0 without one.
     double time() const { return time_; }
+    /// How many playbacks `play` has started on this source: an output tells a clip started
+    /// again from one that goes on.
+    std::uint64_t playbacks() const { return playbacks_; }
 
 protected:
     void onEnable() override;
@@ -75,7 +88,9 @@ private:
     AudioMixer* mixer_ = nullptr; // the mixer whose list holds this source, or null
     int mixerSlot_ = -1;          // the index in that list
     double time_ = 0;
+    std::uint64_t playbacks_ = 0;
     float volume_ = 1;
+    float pitch_ = 1;
     bool paused_ = false;
 };
 

@@ -16,8 +16,11 @@ void install(std::shared_ptr<const Content> content, engine::Engine& engine) {
         assets.addSprite(name);
     }
     for (const auto& [name, clip] : content->clips) {
-        assets.addClip(name, clip.length, clip.file);
+        const auto added = assets.addClip(name, clip.length, clip.file);
+        added->group = clip.group;
+        added->ducks = clip.ducks;
     }
+    assets.mix() = content->mix;
     for (const auto& [name, colour] : content->materials) {
         assets.addMaterial(name, colour);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Assets.hpp"
 #include "platform/engine/Colour.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/scenedata/ObjectData.hpp"
@@ -24,11 +25,13 @@ struct TemplateData {
     std::string file; ///< the file that defines it, as faults name it
 };
 
-/// An audio clip of the content: its length and the audio file it plays (empty for a clip
-/// without sound).
+/// An audio clip of the content: its length, the audio file it plays (empty for a clip without
+/// sound), and where the mix hears it.
 struct ClipData {
     double length = 0; ///< seconds, from the file when there is one
     std::filesystem::path file;
+    std::string group;                               ///< a group of `Content::mix`, or empty
+    std::map<std::string, float, std::less<>> ducks; ///< groups lowered while it is heard
 };
 
 /// A scene of the build list with its checked root objects.
@@ -36,7 +39,7 @@ struct SceneData {
     std::string name;
     std::vector<ObjectData> roots;
     std::size_t objects = 0; ///< in all its trees; a placed template counts as one
-    std::string file; ///< its file, as faults name it
+    std::string file;        ///< its file, as faults name it
 };
 
 /// A content folder, read and checked as a whole (see loadContent). It holds no live object:
@@ -47,6 +50,7 @@ struct Content {
     std::set<std::string, std::less<>> sprites;
     std::map<std::string, ClipData, std::less<>> clips;
     std::map<std::string, engine::Colour, std::less<>> materials;
+    engine::AudioMix mix;
     std::map<std::string, TemplateData, std::less<>> templates;
 
     /// The template of that name, or null.

@@ -198,16 +198,19 @@ private:
         }
         const Node* root = &document->root();
         ReadContext context(registry_, noNames_, fileName(path), faults_);
-        for (const auto& e : topEntries(*root, context, {"sprites", "clips", "materials"})) {
+        std::vector<GroupUse> groupUses;
+        for (const auto& e : topEntries(*root, context, {"sprites", "clips", "materials", "mix"})) {
             if (e.key == "sprites") {
                 readSprites(e.value, context);
+            } else if (e.key == "mix") {
+                readMix(e.value, context);
             } else if (!e.value.isMap()) {
                 context.fault(e.value,
                               "expected a map from asset names to their " +
                                   std::string(e.key == "clips" ? "audio files" : "colours"));
             } else if (e.key == "clips") {
                 for (const auto& clip : context.entries(e.value)) {
-                    readClip(clip, context);
+                    readClip(clip, context, groupUses);
                 }
             } else {
                 for (const auto& material : context.entries(e.value)) {
@@ -217,39 +220,120 @@ private:
                 }
             }
         }
+        // The mix may come after the clips that name its groups.
+        for (const auto& use : groupUses) {
+            if (!content_->mix.groups.contains(use.group)) {
+                context.fault(use.at, "'" + use.group + "' is not a group of the mix");
+            }
+        }
     }
 
-    // A clip is its audio file, a path inside the content folder, whose length the clip takes;
-    // or, for a clip without sound (a placeholder), just its length in seconds.
-    void readClip(const ReadContext::Entry& clip, ReadContext& context) {
-        // A faulty clip still defines its name: one fault, not one per use.
-        content_->clips.emplace(clip.key, ClipData{0, {}});
-        if (const auto seconds = numberOf(clip.value)) {
-            if (!std::isfinite(*seconds) || *seconds < 0) {
-                context.fault(clip.value, "a clip's length is a finite number of seconds, not "
-                                          "negative");
+    // A group of the mix that a clip names, checked once the whole file is read.
+    struct GroupUse {
+        Node at;
+        std::string group;
+    };
+
+    // The mix: {master: GAIN, groups: {NAME: GAIN, ...}}, gains from 0 to 4.
+    void readMix(const Node& map, ReadContext& context) {
+        if (!map.isMap()) {
+            context.fault(map, "expected a map with 'master' and 'groups'");
+            return;
+        }
+        for (const auto& e : topEntries(map, context, {"master", "groups"})) {
+            if (e.key == "master") {
+                content_->mix.master = readGain(e.value, context, 4).value_or(1.0f);
+            } else if (!e.value.isMap()) {
+                context.fault(e.value, "expected a map from group names to their gains");
             } else {
-                content_->clips.insert_or_assign(clip.key, ClipData{*seconds, {}});
+                for (const auto& group : context.entries(e.value)) {
+                    content_->mix.groups[group.key] =
+                        readGain(group.value, context, 4).value_or(1.0f);
+                }
+            }
+        }
+    }
+
+    std::optional<float> readGain(const Node& node, ReadContext& context, float most) {
+        const auto gain = readFloat(node, context);
+        if (gain && !(*gain >= 0 && *gain <= most)) {
+            context.fault(node, "a gain is a number from 0 to " + std::to_string(int(most)));
+            return std::nullopt;
+        }
+        return gain;
+    }
+
+    // A clip is its sound: an audio file, a path inside the content folder, whose length the
+    // clip takes, or, for a clip without sound (a placeholder), just its length in seconds. Or
+    // a map with that sound as `file` or `length`, the mix `group` it is heard in, and the
+    // groups it `ducks`, each with the factor 0..1 it lowers them by.
+    void readClip(const ReadContext::Entry& clip, ReadContext& context,
+                  std::vector<GroupUse>& groupUses) {
+        // A faulty clip still defines its name: one fault, not one per use.
+        ClipData& data = content_->clips[clip.key];
+        if (!clip.value.isMap()) {
+            readClipSound(clip.key, clip.value, context, data);
+            return;
+        }
+        bool sound = false;
+        for (const auto& e :
+             topEntries(clip.value, context, {"file", "length", "group", "ducks"})) {
+            if (e.key == "file" || e.key == "length") {
+                if (sound) {
+                    context.fault(e.keyNode, "a clip has a file or a length, not both");
+                }
+                sound = true;
+                readClipSound(clip.key, e.value, context, data);
+            } else if (e.key == "group") {
+                if (const auto group = readString(e.value, context)) {
+                    data.group = *group;
+                    groupUses.push_back({e.value, *group});
+                }
+            } else if (!e.value.isMap()) {
+                context.fault(e.value, "expected a map from group names to factors 0..1");
+            } else {
+                for (const auto& duck : context.entries(e.value)) {
+                    groupUses.push_back({duck.keyNode, duck.key});
+                    if (const auto factor = readGain(duck.value, context, 1)) {
+                        data.ducks[duck.key] = *factor;
+                    }
+                }
+            }
+        }
+        if (!sound) {
+            context.fault(clip.value, "clip '" + clip.key + "' needs a 'file' or a 'length'");
+        }
+    }
+
+    void readClipSound(const std::string& clip, const Node& value, ReadContext& context,
+                       ClipData& data) {
+        if (const auto seconds = numberOf(value)) {
+            if (!std::isfinite(*seconds) || *seconds < 0) {
+                context.fault(value, "a clip's length is a finite number of seconds, not "
+                                     "negative");
+            } else {
+                data.length = *seconds;
             }
             return;
         }
-        const auto name = readString(clip.value, context);
+        const auto name = readString(value, context);
         if (!name) {
             return;
         }
         const std::filesystem::path file(*name);
         if (file.empty() || file.is_absolute() ||
             std::any_of(file.begin(), file.end(), [](const auto& part) { return part == ".."; })) {
-            context.fault(clip.value, "a clip's file is a path inside the content folder");
+            context.fault(value, "a clip's file is a path inside the content folder");
             return;
         }
         sources_.note(dir_ / file);
         const auto format = audiofile::readFormat(dir_ / file);
         if (!format.value) {
-            context.fault(clip.value, "clip '" + clip.key + "': " + *name + ": " + format.error);
+            context.fault(value, "clip '" + clip + "': " + *name + ": " + format.error);
             return;
         }
-        content_->clips.insert_or_assign(clip.key, ClipData{format.value->seconds(), dir_ / file});
+        data.length = format.value->seconds();
+        data.file = dir_ / file;
     }
 
     void readSprites(const Node& list, ReadContext& context) {

@@ -66,6 +66,7 @@ void registerEngineComponents(Registry& registry) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("volume", &AudioSource::volume, &AudioSource::setVolume)
+        .field("pitch", &AudioSource::pitch, &AudioSource::setPitch)
         .operation("play", &AudioSource::play)
         .operation("stop", &AudioSource::stop);
     registry.add<Animator>("Animator")

@@ -1,79 +1,224 @@
 #include "platform/sound/Mixer.hpp"
 
 #include "platform/engine/AudioSource.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/sound/SoftLimiter.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace sound {
 
-Mixer::Mixer(int sampleRate, Sink sink, std::function<void(const std::string&)> warn)
+namespace {
+// A duck takes hold within 20 ms, as the bang starts, and lets go over half a second.
+constexpr double kDuckFallSeconds = 0.02;
+constexpr double kDuckRiseSeconds = 0.5;
+
+float glide(float from, float to, float down, float up) {
+    return to < from ? std::max(to, from - down) : std::min(to, from + up);
+}
+} // namespace
+
+Mixer::Mixer(int sampleRate, Sink sink, Warn warn)
     : rate_(sampleRate), sink_(std::move(sink)), clips_(std::move(warn)) {}
 
+Mixer::Mixer(int sampleRate, Warn warn) : rate_(sampleRate), clips_(std::move(warn)) {}
+
 void Mixer::play(std::span<const engine::Ref<engine::AudioSource>> playing, double realSeconds) {
+    if (!sink_) {
+        auto wanted = want(playing, 0);
+        hear(wanted, playing);
+        return;
+    }
     // The block's first frame lies this far behind the sources' present positions: the part of
     // earlier frames that the earlier blocks, a whole number of frames each, did not cover.
     const double behind = owedFrames_ / rate_;
     owedFrames_ += realSeconds * rate_;
     const auto frames = static_cast<std::size_t>(std::floor(owedFrames_ + 1e-9));
     owedFrames_ = std::max(0.0, owedFrames_ - static_cast<double>(frames));
+    auto wanted = want(playing, behind);
+    hear(wanted, playing);
+    block_.resize(2 * frames);
+    const std::lock_guard hold(lock_);
+    mix(block_);
+    sink_(block_);
+}
 
-    mix_.assign(2 * frames, 0.0f);
-    std::vector<Heard> heard;
+void Mixer::suspend(bool suspended) {
+    const std::lock_guard hold(lock_);
+    suspended_ = suspended;
+}
+
+std::vector<Mixer::Wanted> Mixer::want(std::span<const engine::Ref<engine::AudioSource>> playing,
+                                       double behindSeconds) {
+    std::vector<Wanted> wanted;
+    wanted.reserve(playing.size());
     for (const auto& ref : playing) {
         const engine::AudioSource* source = ref.get();
         if (source == nullptr || source->playingClip() == nullptr) {
             continue;
         }
         const engine::AudioClip* clip = source->playingClip().get();
-        const float gain = source->mute ? 0.0f : source->volume();
-        const auto before = std::ranges::find_if(
-            heard_, [&](const Heard& h) { return h.source.get() == source && h.clip == clip; });
-        const float fromGain = before == heard_.end() ? gain : before->gain;
-        if (const audiofile::Samples* samples = clips_.samples(*clip)) {
-            mixSource(*source, *samples, source->time() - behind, fromGain, gain, frames);
+        const audiofile::Samples* samples = clips_.samples(*clip);
+        if (samples == nullptr || samples->format.frames == 0) {
+            continue; // a silent clip: nothing to hear
         }
-        heard.push_back({ref, clip, gain});
+        const double clipRate = samples->format.sampleRate;
+        const double pitch = source->pitch();
+        wanted.push_back({ref, source->playbacks(), samples, clip,
+                          (source->time() - behindSeconds * pitch) * clipRate,
+                          clipRate / rate_ * pitch, source->loop,
+                          source->mute ? 0.0f : source->volume()});
     }
-    heard_ = std::move(heard);
-
-    block_.resize(mix_.size());
-    std::ranges::transform(mix_, block_.begin(), [](float v) {
-        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-    });
-    sink_(block_);
+    return wanted;
 }
 
-void Mixer::mixSource(const engine::AudioSource& source, const audiofile::Samples& samples,
-                      double start, float fromGain, float toGain, std::size_t frames) {
-    const auto length = static_cast<std::size_t>(samples.format.frames);
-    const auto channels = static_cast<std::size_t>(samples.format.channels);
-    if (length == 0 || frames == 0) {
+void Mixer::hear(std::vector<Wanted>& wanted,
+                 std::span<const engine::Ref<engine::AudioSource>> playing) {
+    const std::lock_guard hold(lock_);
+    if (!playing.empty() && playing.front()) {
+        const engine::AudioMix& mix = playing.front()->engine().assets().mix();
+        master_ = mix.master;
+        for (Group& group : groups_) {
+            group.gain = mix.groupGain(group.name);
+        }
+        for (const auto& [name, gain] : mix.groups) {
+            groups_[groupIndex(name)].gain = gain;
+        }
+    }
+    for (Voice& voice : voices_) {
+        voice.heard = false;
+    }
+    std::vector<Voice> started;
+    for (const Wanted& w : wanted) {
+        const auto group = groupIndex(w.clip->group);
+        const auto it = std::ranges::find_if(voices_, [&](const Voice& v) {
+            return !v.leaving && v.playback == w.playback && v.clip == w.clip &&
+                   v.source.get() == w.source.get();
+        });
+        if (it != voices_.end()) {
+            double drift = w.position - it->position;
+            const auto length = double(w.samples->format.frames);
+            if (w.loop) {
+                drift -= length * std::round(drift / length);
+            }
+            if (std::abs(drift) <= kResyncSeconds * w.samples->format.sampleRate) {
+                it->target = w.gain;
+                it->step = w.step;
+                it->loop = w.loop;
+                it->group = group;
+                it->heard = true;
+                continue;
+            }
+            it->leaving = true; // and heard again from where its source is
+        }
+        started.push_back({w.source, w.playback, w.samples, w.clip, w.position, w.step, w.loop, 0,
+                           w.gain, group, false, true});
+    }
+    for (Voice& voice : voices_) {
+        if (!voice.heard) {
+            voice.leaving = true;
+        }
+        if (voice.leaving) {
+            voice.target = 0;
+        }
+    }
+    voices_.insert(voices_.end(), started.begin(), started.end());
+}
+
+std::size_t Mixer::groupIndex(std::string_view name) {
+    const auto it = std::ranges::find(groups_, name, &Group::name);
+    if (it != groups_.end()) {
+        return std::size_t(it - groups_.begin());
+    }
+    groups_.push_back({std::string(name), 1, 1});
+    return groups_.size() - 1;
+}
+
+void Mixer::render(std::span<std::int16_t> stereo) {
+    const std::unique_lock hold(lock_, std::try_to_lock);
+    if (!hold.owns_lock()) {
+        std::ranges::fill(stereo, std::int16_t(0));
+        ++starved_;
         return;
     }
-    const double step = double(samples.format.sampleRate) / rate_;
-    double position = start * samples.format.sampleRate;
-    for (std::size_t i = 0; i < frames; ++i, position += step) {
-        if (position < 0) {
+    mix(stereo);
+}
+
+void Mixer::mix(std::span<std::int16_t> stereo) {
+    const std::size_t frames = stereo.size() / 2;
+    mix_.assign(2 * frames, 0.0f);
+    const auto perFrame = [this](double seconds) { return float(1.0 / (seconds * rate_)); };
+    const float ramp = perFrame(kRampSeconds);
+
+    // The suspension and each group's duck glide frame by frame; their product with the gains
+    // is the factor each voice of the group is heard at.
+    const float wasAwake = awake_;
+    std::vector<float> awake(frames);
+    for (float& a : awake) {
+        awake_ = glide(awake_, suspended_ ? 0.0f : 1.0f, ramp, ramp);
+        a = awake_;
+    }
+    ramp_.resize(groups_.size() * frames);
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        Group& group = groups_[g];
+        float duck = 1;
+        for (const Voice& voice : voices_) {
+            if (!voice.leaving && voice.target > 0) {
+                if (const auto it = voice.clip->ducks.find(group.name);
+                    it != voice.clip->ducks.end()) {
+                    duck = std::min(duck, it->second);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < frames; ++i) {
+            group.duck =
+                glide(group.duck, duck, perFrame(kDuckFallSeconds), perFrame(kDuckRiseSeconds));
+            ramp_[g * frames + i] = master_ * group.gain * group.duck * awake[i];
+        }
+    }
+
+    // Suspended all through the block: the voices hold their places.
+    if (!(wasAwake == 0 && awake_ == 0)) {
+        std::erase_if(voices_, [&](Voice& voice) {
+            return !mixVoice(voice, frames) || (voice.leaving && voice.gain == 0);
+        });
+    }
+
+    for (std::size_t i = 0; i < mix_.size(); ++i) {
+        stereo[i] = static_cast<std::int16_t>(std::lround(SoftLimiter::apply(mix_[i]) * 32767.0f));
+    }
+}
+
+bool Mixer::mixVoice(Voice& voice, std::size_t frames) {
+    const audiofile::Samples& samples = *voice.samples;
+    const auto length = static_cast<std::size_t>(samples.format.frames);
+    const auto channels = static_cast<std::size_t>(samples.format.channels);
+    const float ramp = float(1.0 / (kRampSeconds * rate_));
+    const float* factor = &ramp_[voice.group * frames];
+    for (std::size_t i = 0; i < frames; ++i, voice.position += voice.step) {
+        voice.gain = glide(voice.gain, voice.target, ramp, ramp);
+        if (voice.position < 0) {
             continue; // before the playback began
         }
-        if (position >= double(length)) {
-            if (!source.loop) {
-                return; // the clip ends inside this block
+        if (voice.position >= double(length)) {
+            if (!voice.loop) {
+                return false; // the clip ends inside this block
             }
-            position = std::fmod(position, double(length));
+            voice.position = std::fmod(voice.position, double(length));
         }
-        const auto at = static_cast<std::size_t>(position);
-        const auto next = at + 1 < length ? at + 1 : (source.loop ? 0 : at);
-        const auto frac = static_cast<float>(position - double(at));
-        const float gain = fromGain + (toGain - fromGain) * float(i + 1) / float(frames);
+        const auto at = static_cast<std::size_t>(voice.position);
+        const auto next = at + 1 < length ? at + 1 : (voice.loop ? 0 : at);
+        const auto frac = static_cast<float>(voice.position - double(at));
+        const float gain = voice.gain * factor[i] / 32768.0f;
         for (std::size_t side = 0; side < 2; ++side) {
             const std::size_t c = channels == 1 ? 0 : side;
             const float a = samples.data[at * channels + c];
             const float b = samples.data[next * channels + c];
-            mix_[2 * i + side] += (a + (b - a) * frac) / 32768.0f * gain;
+            mix_[2 * i + side] += (a + (b - a) * frac) * gain;
         }
     }
+    return true;
 }
 
 } // namespace sound

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "platform/engine/AudioOutput.hpp"
+#include "platform/engine/Ref.hpp"
 #include "platform/sound/ClipLibrary.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -15,54 +19,120 @@ struct AudioClip;
 
 namespace sound {
 
-/// The engine's audio output as samples: each frame it mixes the stretch of real time that the
-/// playing sources are about to advance by into interleaved signed 16-bit stereo at a fixed
-/// rate, and hands that block to a sink (a sound card, or a capture in a test).
+/// The engine's audio output as samples: interleaved signed 16-bit stereo at a fixed rate.
 ///
-/// It is our own small mixer rather than SDL2_mixer because the engine's sources are the clock:
-/// every block starts at each source's own position, so what is heard never drifts from what
-/// the game believes (a clip is heard to end in the frame the radio moves on), a restart,
-/// pause or loop is exact, and the output is a pure function of the frames, so a capture
-/// replays identically. SDL2_mixer's channels keep their own clock and cannot start a sound
-/// part-way, which a source that loops or is paused needs.
+/// Each frame, in the engine's audio phase, `play` hears what the sources play: one voice per
+/// playback, which goes on from where it was heard, at the source's volume and pitch, in its
+/// clip's group of the mix. `render` then makes the next block from the voices: they are summed
+/// in floating point, weighted by their group gains (lowered while a ducking clip is heard) and
+/// the master gain, and go through a SoftLimiter, so no sample reaches full scale however many
+/// sources play. Mono clips are heard on both sides, clips at any rate and pitch are resampled
+/// linearly. A voice starts, stops and changes volume over a few milliseconds, never in a step.
 ///
-/// A source is heard at its volume, silent while muted, mono clips on both sides, clips at any
-/// rate resampled linearly. A change of volume or mute glides over one frame instead of
-/// clicking. A source stops being heard in the frame it stops, is paused, switched off or
-/// destroyed. The mix is clipped to full scale.
+/// Two ways to drive it:
+///  - with a sink (a capture, a test): `play` renders the stretch of real time the sources are
+///    about to advance by, a whole number of frames each time, and hands it to the sink. The
+///    engine's sources are then the clock: a voice is always where its source is, and the
+///    output is a pure function of the frames, so a capture replays identically.
+///  - pulled by a device: `play` only hears the sources; the device's thread calls `render`
+///    for each block it needs, and the voices play on between frames, so a slow frame never
+///    leaves the device without sound. A voice that has drifted from its source by more than
+///    kResyncSeconds (the game's frames fell behind real time, or a paused source went on) is
+///    heard again from the source's position.
+///
+/// The clips are the engine's, but the mixer holds what it needs of them: a source destroyed in
+/// the middle of a block is still heard to the end of its fade.
 class Mixer : public engine::AudioOutput {
 public:
     using Sink = std::function<void(std::span<const std::int16_t>)>;
+    using Warn = std::function<void(const std::string&)>;
 
-    /// `sampleRate`: frames per second of the blocks; `warn` gets a line for each clip file
-    /// that cannot be decoded.
-    Mixer(int sampleRate, Sink sink, std::function<void(const std::string&)> warn);
+    /// A mixer whose blocks go to `sink`, one per frame. `sampleRate`: frames per second of the
+    /// blocks; `warn` gets a line for each clip file that cannot be decoded.
+    Mixer(int sampleRate, Sink sink, Warn warn);
+    /// A mixer pulled by a device through `render`.
+    Mixer(int sampleRate, Warn warn);
 
+    /// Main thread, once per frame.
     void play(std::span<const engine::Ref<engine::AudioSource>> playing,
               double realSeconds) override;
+    /// While suspended nothing is heard: the voices fade out over a few milliseconds and hold
+    /// their places; a sink still gets a block of silence per frame. Main thread.
+    void suspend(bool suspended) override;
+
+    /// Fills `stereo` (interleaved, an even count) with the next frames of the mix. Any thread;
+    /// it never waits: when the main thread is hearing the sources at that moment, the block
+    /// is silent and counted as starved.
+    void render(std::span<std::int16_t> stereo);
+    /// Blocks that `render` had to leave silent, since the start.
+    std::uint64_t starvedBlocks() const { return starved_.load(); }
 
     int sampleRate() const { return rate_; }
 
+    /// Full-scale gain ramps take this long: starts, stops, volume and ducking changes.
+    static constexpr double kRampSeconds = 0.005;
+    /// A pulled voice further than this from its source is heard again from the source.
+    static constexpr double kResyncSeconds = 0.25;
+
 private:
-    // A source heard in the last block, with the gain it ended at.
-    struct Heard {
+    struct Voice {
+        engine::Ref<engine::AudioSource> source; // read on the main thread only
+        std::uint64_t playback = 0;
+        const audiofile::Samples* samples = nullptr;
+        const engine::AudioClip* clip = nullptr; // for its ducks; the engine keeps the clip
+        double position = 0;                     // in frames of the clip
+        double step = 1;                         // frames of the clip per frame of the mix
+        bool loop = false;
+        float gain = 0; // the source's volume, gliding to `target`
+        float target = 0;
+        std::size_t group = 0; // index into groups_
+        bool leaving = false;  // fading out, then dropped
+        bool heard = false;    // asked for by the latest frame
+    };
+    struct Group {
+        std::string name;
+        float gain = 1;
+        float duck = 1; // gliding towards the lowest duck of the clips heard
+    };
+    // What a playing source asks for this frame, worked out before the voices are locked.
+    struct Wanted {
         engine::Ref<engine::AudioSource> source;
+        std::uint64_t playback;
+        const audiofile::Samples* samples;
         const engine::AudioClip* clip;
+        double position; // where the source is, in frames of its clip
+        double step;
+        bool loop;
         float gain;
     };
 
-    // Adds `frames` of the source, from `start` seconds into its clip, gliding from one gain
-    // to the other.
-    void mixSource(const engine::AudioSource& source, const audiofile::Samples& samples,
-                   double start, float fromGain, float toGain, std::size_t frames);
+    // Works out what the sources ask for (decoding clips heard for the first time).
+    std::vector<Wanted> want(std::span<const engine::Ref<engine::AudioSource>> playing,
+                             double behindSeconds);
+    // Matches the voices to what is wanted and takes the mix's gains from the sources'
+    // engine; holds the lock.
+    void hear(std::vector<Wanted>& wanted,
+              std::span<const engine::Ref<engine::AudioSource>> playing);
+    std::size_t groupIndex(std::string_view name);
+    // Renders into mix_ and converts; holds the lock.
+    void mix(std::span<std::int16_t> stereo);
+    // Adds one voice's frames to mix_; false when a clip that does not loop has ended.
+    bool mixVoice(Voice& voice, std::size_t frames);
 
     int rate_;
     Sink sink_;
     ClipLibrary clips_;
-    std::vector<Heard> heard_;
-    double owedFrames_ = 0; // the fraction of a frame that the blocks so far fell short by
+    std::mutex lock_; // the voices, groups and settings below
+    std::vector<Voice> voices_;
+    std::vector<Group> groups_;
+    float master_ = 1;
+    bool suspended_ = false;
+    float awake_ = 1; // 1 heard, 0 suspended, gliding
     std::vector<float> mix_;
+    std::vector<float> ramp_; // per-frame factors of the group and suspension glides
     std::vector<std::int16_t> block_;
+    double owedFrames_ = 0; // with a sink: the fraction of a frame the blocks fell short by
+    std::atomic<std::uint64_t> starved_ = 0;
 };
 
 } // namespace sound

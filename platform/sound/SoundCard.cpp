@@ -3,13 +3,11 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 namespace sound {
 
 namespace {
 constexpr int kWantedRate = 48000;
-constexpr int kBytesPerFrame = 2 * int(sizeof(std::int16_t));
 
 // While a device is looked for, the sound libraries under SDL (ALSA's, on a server without a
 // sound card) write lines of their own to standard error; the program reports the one reason
@@ -40,53 +38,43 @@ private:
 
 } // namespace
 
-std::unique_ptr<SoundCard> SoundCard::open(std::string& error) {
+std::unique_ptr<SoundCard> SoundCard::open(Pull pull, std::string& error) {
     const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
+    std::unique_ptr<SoundCard> card(new SoundCard(std::move(pull)));
     SDL_AudioSpec want{};
     want.freq = kWantedRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 1024;
+    want.samples = 1024; // 21 ms at 48 kHz: the game's frames are shorter
+    want.callback = &SoundCard::pullInto;
+    want.userdata = card.get();
     SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) {
+    card->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (card->device_ == 0) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    // A short lead of silence absorbs the unevenness of frame times.
-    const std::vector<std::int16_t> lead(std::size_t(have.freq / 20) * 2, 0);
-    SDL_QueueAudio(device, lead.data(), std::uint32_t(lead.size() * sizeof(std::int16_t)));
-    SDL_PauseAudioDevice(device, 0);
-    return std::unique_ptr<SoundCard>(new SoundCard(device, have.freq));
+    card->rate_ = have.freq;
+    SDL_PauseAudioDevice(card->device_, 0);
+    return card;
 }
 
 SoundCard::~SoundCard() {
-    for (int waited = 0; queuedFrames() > 0 && waited < 500; waited += 5) {
-        SDL_Delay(5);
-    }
-    SDL_CloseAudioDevice(device_);
+    SDL_CloseAudioDevice(device_); // returns once the callback has stopped
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::uint32_t SoundCard::queuedFrames() const {
-    if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING) {
-        return 0; // a device that went away plays nothing more
-    }
-    return SDL_GetQueuedAudioSize(device_) / kBytesPerFrame;
-}
-
-void SoundCard::write(std::span<const std::int16_t> stereo) {
-    SDL_QueueAudio(device_, stereo.data(), std::uint32_t(stereo.size_bytes()));
-    const auto ahead = std::uint32_t(rate_ / 10);
-    while (queuedFrames() > ahead) {
-        SDL_Delay(2);
-    }
+void SoundCard::pullInto(void* card, std::uint8_t* stream, int bytes) {
+    auto& self = *static_cast<SoundCard*>(card);
+    const std::span stereo(reinterpret_cast<std::int16_t*>(stream),
+                           std::size_t(bytes) / sizeof(std::int16_t));
+    self.pull_(stereo);
+    self.pulled_ += stereo.size() / 2;
 }
 
 } // namespace sound

@@ -113,6 +113,45 @@ TEST_F(AudioFixture, PauseAndUnPauseWithoutPlaybackDoNothing) {
     EXPECT_EQ(source.time(), 0.25);
 }
 
+TEST_F(AudioFixture, PitchSetsTheRateAtWhichThePlaybackAdvances) {
+    // A one-second clip at pitch 2 is half a second long; at 0.5, two seconds. A pitch changed
+    // during the playback moves it on at the new rate from the next audio phase.
+    source.clip = oneSecond;
+    source.setPitch(2);
+    source.play();
+    e.step();
+    EXPECT_EQ(source.time(), 0.5);
+    e.step();
+    EXPECT_FALSE(source.isPlaying());
+    source.setPitch(0.5f);
+    source.play();
+    e.run(7);
+    EXPECT_EQ(source.time(), 0.875);
+    EXPECT_TRUE(source.isPlaying());
+    e.step();
+    EXPECT_FALSE(source.isPlaying());
+
+    const std::pair<float, float> clamped[] = {{0, AudioSource::kLowestPitch},
+                                               {-1, AudioSource::kLowestPitch},
+                                               {1.5f, 1.5f},
+                                               {100, AudioSource::kHighestPitch}};
+    for (const auto& [asked, got] : clamped) {
+        source.setPitch(asked);
+        EXPECT_EQ(source.pitch(), got) << asked;
+    }
+}
+
+TEST_F(AudioFixture, EachPlayStartsANewPlayback) {
+    source.clip = oneSecond;
+    EXPECT_EQ(source.playbacks(), 0u);
+    source.play();
+    source.play();
+    EXPECT_EQ(source.playbacks(), 2u);
+    source.pause();
+    source.unPause(); // the same playback goes on
+    EXPECT_EQ(source.playbacks(), 2u);
+}
+
 TEST_F(AudioFixture, MuteSilencesWithoutStopping) {
     source.clip = oneSecond;
     source.mute = true;

@@ -22,7 +22,8 @@ layers: {Car: 8, Wall: 9}
 
 constexpr const char* kAssets = R"(
 sprites: [level1, level2]
-clips: {intro: audio/intro.wav, crash: 2}
+clips: {intro: audio/intro.wav, crash: {length: 2, group: effects, ducks: {music: 0.5}}}
+mix: {master: 0.8, groups: {music: 0.6, effects: 1}}
 materials: {CarBody: "#FF0000", Glass: [0, 0, 1, 0.5]}
 )";
 
@@ -208,6 +209,14 @@ TEST_F(SceneLoad, ResolvesReferencesToObjectsComponentsTemplatesAndAssets) {
     EXPECT_EQ(g.clip->file, content.dir() / "audio/intro.wav");
     EXPECT_DOUBLE_EQ(assets.clip("crash")->length, 2); // a clip without sound
     EXPECT_TRUE(assets.clip("crash")->file.empty());
+    // Where the mix hears the clips.
+    EXPECT_EQ(assets.clip("intro")->group, "");
+    EXPECT_EQ(assets.clip("crash")->group, "effects");
+    EXPECT_EQ(assets.clip("crash")->ducks,
+              (std::map<std::string, float, std::less<>>{{"music", 0.5f}}));
+    EXPECT_FLOAT_EQ(assets.mix().master, 0.8f);
+    EXPECT_FLOAT_EQ(assets.mix().groupGain("music"), 0.6f);
+    EXPECT_FLOAT_EQ(assets.mix().groupGain("none"), 1);
     ASSERT_EQ(g.clips.size(), 2u);
     EXPECT_EQ(g.clips[0], assets.clip("crash"));
     EXPECT_EQ(g.clips[1], nullptr);

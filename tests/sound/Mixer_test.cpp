@@ -1,166 +1,236 @@
-#include "app/console/CommandInterpreter.hpp"
-#include "platform/audiofile/AudioFile.hpp"
 #include "platform/engine/AudioSource.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
-#include "platform/engine/Scene.hpp"
 #include "platform/sound/Mixer.hpp"
+#include "platform/sound/SoftLimiter.hpp"
+#include "support/WavFile.hpp"
 
-#include <cstdlib>
+#include <cmath>
 #include <gtest/gtest.h>
-#include <sstream>
+#include <unistd.h>
 
 namespace {
 
 using Samples = std::vector<std::int16_t>;
+constexpr int kRate = 8000;
+constexpr double kFrame = 0.02; // 160 samples a frame
+constexpr std::size_t kRampFrames = std::size_t(sound::Mixer::kRampSeconds * kRate);
 
-// The bundled game, heard through the mixer into memory. The capture runs at the clips' own
-// rate and each frame lasts a whole number of its samples, so what is heard of a clip is the
-// file's samples times the source's gain.
-class HeardGame : public testing::Test {
+engine::EngineConfig twentyMillisecondFrames() {
+    engine::EngineConfig config;
+    config.realStep = kFrame;
+    return config;
+}
+
+Samples tone(double hertz, double amplitude, double seconds) {
+    Samples s(std::size_t(seconds * kRate));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        s[i] =
+            std::int16_t(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hertz * i / kRate)));
+    }
+    return s;
+}
+
+Samples constant(std::int16_t value, double seconds) {
+    return Samples(std::size_t(seconds * kRate), value);
+}
+
+int largestStep(const Samples& s, std::size_t from = 0) {
+    int step = 0;
+    for (std::size_t i = from + 1; i < s.size(); ++i) {
+        step = std::max(step, std::abs(s[i] - s[i - 1]));
+    }
+    return step;
+}
+
+int peak(const Samples& s) {
+    int top = 0;
+    for (const auto v : s) {
+        top = std::max(top, std::abs(int(v)));
+    }
+    return top;
+}
+
+// An engine heard through a mixer into memory (the left side; mono clips are on both), with
+// clips written as WAV files of known samples.
+class MixerTest : public testing::Test {
 protected:
-    static constexpr int kRate = 22050;
+    MixerTest() {
+        std::filesystem::create_directories(dir_);
+        engine_.audio().setOutput(mixer_);
+    }
+    ~MixerTest() override { std::filesystem::remove_all(dir_); }
 
-    HeardGame() {
-        app::SessionOptions options;
-        options.contentDir = content();
-        options.fps = 50;
-        options.sound = std::make_shared<sound::Mixer>(
-            kRate,
-            [this](std::span<const std::int16_t> block) {
-                for (std::size_t i = 0; i < block.size(); i += 2) {
-                    heard_.push_back(block[i]); // the left side; mono clips are on both
-                }
-            },
-            [](const std::string& warning) { ADD_FAILURE() << warning; });
-        std::vector<scenedata::Diagnostic> errors;
-        session_ = app::GameSession::start(options, errors);
-        EXPECT_TRUE(errors.empty());
-        interpreter_ = std::make_unique<app::CommandInterpreter>(*session_, printer_);
-        run("click Canvas/Play");
-        run("wait-scene Sehir");
+    std::shared_ptr<engine::AudioClip> clip(const std::string& name, const Samples& samples,
+                                            const std::string& group = {}) {
+        const auto file = dir_ / (name + ".wav");
+        testing_support::writeWav(file, kRate, 1, samples);
+        auto c = engine_.assets().addClip(name, double(samples.size()) / kRate, file);
+        c->group = group;
+        return c;
     }
-
-    static std::filesystem::path content() {
-        const char* dir = std::getenv("CARCRASH_CONTENT");
-        return dir != nullptr ? dir : "content";
+    engine::AudioSource& source(const std::shared_ptr<engine::AudioClip>& c, bool loop = true) {
+        auto& s = engine_.createObject(c->name).addComponent<engine::AudioSource>();
+        s.clip = c;
+        s.loop = loop;
+        return s;
     }
-    static Samples clipFile(const std::string& name) {
-        auto decoded = audiofile::decode(content() / "audio" / (name + ".ogg"));
-        EXPECT_TRUE(decoded.value) << decoded.error;
-        EXPECT_EQ(decoded.value->format.sampleRate, kRate);
-        return decoded.value->data;
-    }
-
-    void run(const std::string& line) {
-        const auto result = interpreter_->execute(line);
-        ASSERT_EQ(result.status, app::CommandResult::Status::Ok) << line << ": " << result.message;
-    }
-    // What was heard while the command ran.
-    Samples heardDuring(const std::string& line) {
+    Samples heardDuring(int frames) {
         const std::size_t from = heard_.size();
-        run(line);
+        engine_.run(frames);
         return Samples(heard_.begin() + std::ptrdiff_t(from), heard_.end());
     }
 
-    engine::AudioSource& source(std::string_view path) {
-        engine::GameObject* object = session_->engine().scenes().activeScene().find(path);
-        EXPECT_NE(object, nullptr) << path;
-        return *object->getComponent<engine::AudioSource>();
-    }
-    // Mutes every source that plays now (the cars' engines), and `more`; a frame later (the
-    // mute glides over a frame) only `keep` is heard.
-    void muteAllBut(std::initializer_list<std::string_view> keep,
-                    std::initializer_list<std::string_view> more = {}) {
-        for (const auto& playing : session_->engine().audio().playingSources()) {
-            playing->mute = true;
-        }
-        for (const auto path : more) {
-            source(path).mute = true;
-        }
-        for (const auto path : keep) {
-            source(path).mute = false;
-        }
-        run("wait 1f");
-    }
-
-    std::ostringstream out_;
-    app::LogPrinter printer_{out_, app::LogFormat::Text};
-    std::unique_ptr<app::GameSession> session_;
-    std::unique_ptr<app::CommandInterpreter> interpreter_;
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("carcrash-mixer-" + std::to_string(::getpid()));
+    engine::Engine engine_{twentyMillisecondFrames()};
     Samples heard_;
+    std::shared_ptr<sound::Mixer> mixer_ = std::make_shared<sound::Mixer>(
+        kRate,
+        [this](std::span<const std::int16_t> block) {
+            for (std::size_t i = 0; i < block.size(); i += 2) {
+                heard_.push_back(block[i]);
+            }
+        },
+        [](const std::string& warning) { ADD_FAILURE() << warning; });
 };
 
-bool silent(const Samples& s) {
-    return std::ranges::all_of(s, [](std::int16_t v) { return v == 0; });
+TEST(SoftLimiter, PassesWhatIsUnderTheKneeAndBendsTheRestSmoothlyUnderTheCeiling) {
+    using sound::SoftLimiter;
+    for (const float x : {0.0f, 0.1f, -0.3f, SoftLimiter::kKnee, -SoftLimiter::kKnee}) {
+        EXPECT_EQ(SoftLimiter::apply(x), x);
+    }
+    float last = SoftLimiter::kKnee;
+    for (float x = SoftLimiter::kKnee + 0.01f; x < 40; x *= 1.1f) {
+        const float y = SoftLimiter::apply(x);
+        EXPECT_GE(y, last) << x; // rising, never past the ceiling
+        EXPECT_LE(y, SoftLimiter::kCeiling) << x;
+        EXPECT_EQ(SoftLimiter::apply(-x), -y);
+        last = y;
+    }
+    // The slope just above the knee is the slope under it.
+    const float h = 1e-3f;
+    EXPECT_NEAR((SoftLimiter::apply(SoftLimiter::kKnee + h) - SoftLimiter::kKnee) / h, 1, 0.01);
+    EXPECT_LT(SoftLimiter::kCeiling, std::pow(10.0f, -0.5f / 20)); // under -0.5 dBFS
 }
 
-// How far `heard` is from `gain` times the clip's samples from `offset` on, in sample steps.
-int worstDifference(const Samples& heard, const Samples& clip, std::size_t offset, double gain) {
+TEST_F(MixerTest, AQuietSourceIsHeardAtItsVolumeTimesItsGroupAndMasterGains) {
+    const Samples clipSamples = tone(250, 0.5, 1);
+    engine_.assets().mix().master = 0.9f;
+    engine_.assets().mix().groups["music"] = 0.8f;
+    auto& s = source(clip("tune", clipSamples, "music"), false);
+    s.setVolume(0.5f);
+    s.play();
+    const Samples heard = heardDuring(25); // half a second
+    const double gain = 0.5 * 0.8 * 0.9;
     int worst = 0;
-    for (std::size_t i = 0; i < heard.size(); ++i) {
-        const double expected = offset + i < clip.size() ? clip[offset + i] * gain : 0.0;
-        worst = std::max(worst, int(std::abs(heard[i] - expected) + 0.5));
+    for (std::size_t i = kRampFrames; i < heard.size(); ++i) {
+        worst = std::max(worst, int(std::abs(heard[i] - clipSamples[i] * gain) + 0.5));
     }
-    return worst;
+    EXPECT_LE(worst, 1);
+    EXPECT_NEAR(peak(heard), 0.5 * gain * 32767, 2);
 }
 
-TEST_F(HeardGame, TheRadioIsSilentWhileMutedAndPlaysItsSecondTrackAtTheSliderVolume) {
-    muteAllBut({});
-    EXPECT_TRUE(silent(heardDuring("wait 30f")));
-
-    // The mute button starts the second track of the list at the slider's 0.5; moving the
-    // slider to 1 doubles it, after one frame's glide.
-    const Samples rock = clipFile("RadioRock");
-    run("click Canvas/Mute");
-    const Samples atHalf = heardDuring("wait 30f");
-    run("slide Canvas/Volume 1");
-    const Samples glide = heardDuring("wait 1f");
-    const Samples atFull = heardDuring("wait 30f");
-    ASSERT_GT(atHalf.size(), std::size_t(kRate / 3));
-    EXPECT_LE(worstDifference(atHalf, rock, 0, 0.5), 1);
-    EXPECT_LE(worstDifference(atFull, rock, atHalf.size() + glide.size(), 1.0), 1);
-    EXPECT_GT(*std::ranges::max_element(atFull), 8000); // loud, not a near-silence that matches
-
-    // Muted again: paused, and silent from the next frame on.
-    run("click Canvas/Mute");
-    EXPECT_TRUE(silent(heardDuring("wait 30f")));
+TEST_F(MixerTest, NoSampleReachesFullScaleHoweverManySourcesPlay) {
+    // Ten sources of a full-scale square wave: a plain sum would be ten times full scale.
+    Samples square(kRate / 2);
+    for (std::size_t i = 0; i < square.size(); ++i) {
+        square[i] = (i / 20) % 2 == 0 ? 32767 : -32767;
+    }
+    const auto c = clip("square", square);
+    for (int i = 0; i < 10; ++i) {
+        source(c).play();
+    }
+    const Samples heard = heardDuring(50);
+    EXPECT_LT(peak(heard), int(std::pow(10.0, -0.5 / 20) * 32768));
+    EXPECT_GT(peak(heard), int(0.9 * 32768)); // loud still, just under the ceiling
 }
 
-TEST_F(HeardGame, TheExplosionIsHeardFromItsStartInTheFrameOfTheCrash) {
-    muteAllBut({},
-               {"Sedan/BurningSound", "OncomingCar/BurningSound", "OncomingCar/ExplosionSound"});
-    const Samples bang = clipFile("Patlama");
-    run("drive 1 0");
-    Samples quiet;
-    Samples crash; // from the frame of the crash on
-    for (int frame = 0; frame < 600 && crash.empty(); ++frame) {
-        const Samples heard = heardDuring("wait 1f");
-        auto& into = source("Sedan/ExplosionSound").isPlaying() ? crash : quiet;
-        into.insert(into.end(), heard.begin(), heard.end());
-    }
-    ASSERT_FALSE(crash.empty());
-    EXPECT_TRUE(silent(quiet));
-    const Samples after = heardDuring("wait 20f");
-    crash.insert(crash.end(), after.begin(), after.end());
-    EXPECT_LE(worstDifference(crash, bang, 0, 1.0), 1);
-    EXPECT_GT(*std::ranges::max_element(crash), 8000);
+TEST_F(MixerTest, StartingAndStoppingGlideOverAFewMilliseconds) {
+    const std::int16_t level = 16000;
+    auto& s = source(clip("hum", constant(level, 0.5)));
+    s.play();
+    const Samples start = heardDuring(5);
+    // Up from silence in kRampSeconds, by even steps, then steady.
+    EXPECT_LT(start.front(), level / 10);
+    EXPECT_LE(largestStep(start), level / int(kRampFrames) + 1);
+    EXPECT_EQ(start[kRampFrames + 1], level);
+    s.stop();
+    const Samples end = heardDuring(5);
+    EXPECT_LE(largestStep(end), level / int(kRampFrames) + 1);
+    EXPECT_EQ(end[kRampFrames + 1], 0);
+    EXPECT_EQ(peak(Samples(end.begin() + kRampFrames + 1, end.end())), 0);
 }
 
-TEST_F(HeardGame, ACarDestroyedOrSwitchedOffIsNotHeardFromThatFrameOn) {
-    const std::pair<const char*, void (*)(engine::Engine&, engine::GameObject&)> cases[] = {
-        {"destroyed", [](engine::Engine& e, engine::GameObject& car) { e.destroy(car); }},
-        {"switched off", [](engine::Engine&, engine::GameObject& car) { car.setActive(false); }},
-    };
-    for (const auto& [what, end] : cases) {
-        SCOPED_TRACE(what);
-        run("restart");
-        run("click Canvas/Play");
-        run("wait-scene Sehir");
-        muteAllBut({"Sedan/EngineSound"});
-        EXPECT_FALSE(silent(heardDuring("wait 10f")));
-        end(session_->engine(), *session_->engine().scenes().activeScene().find("Sedan"));
-        EXPECT_TRUE(silent(heardDuring("wait 10f")));
+TEST_F(MixerTest, AClipThatDucksLowersItsGroupsWhileItIsHeard) {
+    const std::int16_t level = 8000;
+    auto engines = clip("engine", constant(level, 0.5), "engines");
+    source(engines).play();
+    auto bang = clip("bang", constant(0, 0.3), "effects"); // silent itself: only its duck is heard
+    bang->ducks["engines"] = 0.25f;
+    auto& bangSource = source(bang, false);
+    heardDuring(5);
+    bangSource.play();
+    const Samples ducked = heardDuring(15);   // 0.3 s: the bang's length
+    EXPECT_EQ(ducked[kRate / 20], level / 4); // 50 ms in
+    EXPECT_EQ(ducked.back(), level / 4);
+    const Samples after = heardDuring(40);
+    EXPECT_LT(after[kRate / 20], level);    // letting go slowly...
+    EXPECT_EQ(after[kRate * 3 / 4], level); // ...and done within three quarters of a second
+}
+
+TEST_F(MixerTest, PitchIsHeardAsTheClipResampled) {
+    auto& s = source(clip("tone", tone(400, 0.4, 1)));
+    s.setPitch(1.5f);
+    s.play();
+    const Samples heard = heardDuring(25);
+    int crossings = 0;
+    for (std::size_t i = kRampFrames + 1; i < heard.size(); ++i) {
+        crossings += (heard[i - 1] < 0) != (heard[i] < 0);
     }
+    const double seconds = double(heard.size() - kRampFrames) / kRate;
+    EXPECT_NEAR(crossings / 2.0 / seconds, 600, 6);
+}
+
+TEST_F(MixerTest, SuspendedNothingIsHeardAndTheVoicesHoldTheirPlaces) {
+    auto& s = source(clip("hum", constant(12000, 0.5)));
+    s.play();
+    heardDuring(5);
+    mixer_->suspend(true);
+    const Samples suspended = heardDuring(10);
+    EXPECT_EQ(suspended.size(), std::size_t(10 * kFrame * kRate)); // blocks still come
+    EXPECT_LE(largestStep(suspended), 12000 / int(kRampFrames) + 1);
+    EXPECT_EQ(peak(Samples(suspended.begin() + kRampFrames + 1, suspended.end())), 0);
+    mixer_->suspend(false);
+    const Samples resumed = heardDuring(5);
+    EXPECT_EQ(resumed.back(), 12000);
+    EXPECT_LE(largestStep(resumed), 12000 / int(kRampFrames) + 1);
+}
+
+TEST_F(MixerTest, PulledBlocksOfAnySizeFollowOnWithoutASeam) {
+    // The device asks for blocks of its own sizes between the frames; the tone goes on from
+    // block to block as if it were one.
+    engine_.audio().setOutput(nullptr);
+    sound::Mixer pulled(kRate, [](const std::string& warning) { ADD_FAILURE() << warning; });
+    const Samples clipSamples = tone(300, 0.3, 0.5);
+    auto& s = source(clip("tone", clipSamples));
+    s.play();
+    const auto playing = engine_.audio().playingSources();
+    pulled.play(playing, kFrame);
+    Samples heard;
+    for (const std::size_t frames : {37u, 1000u, 5u, 511u, 1024u, 1u, 700u}) {
+        std::vector<std::int16_t> block(2 * frames);
+        pulled.render(block);
+        for (std::size_t i = 0; i < block.size(); i += 2) {
+            heard.push_back(block[i]);
+        }
+        // The game's frame as long as the block: the source is where its voice is.
+        engine_.time().setRealStep(double(frames) / kRate);
+        engine_.step();
+        pulled.play(playing, double(frames) / kRate);
+    }
+    EXPECT_LE(largestStep(heard, kRampFrames), largestStep(clipSamples) + 1);
+    EXPECT_EQ(pulled.starvedBlocks(), 0u);
 }
 
 } // namespace

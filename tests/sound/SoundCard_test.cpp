@@ -1,8 +1,8 @@
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/sound/DeviceOutput.hpp"
 #include "platform/sound/Mixer.hpp"
-#include "platform/sound/SoundOutput.hpp"
 #include "support/WavFile.hpp"
 
 #include <cmath>
@@ -40,7 +40,8 @@ TEST(SoundOutput, WithoutASoundDeviceWarnsOnceAndGivesNoOutput) {
     const ScopedVariable driver("SDL_AUDIODRIVER", "no-such-driver");
     std::vector<std::string> warnings;
     const auto output =
-        sound::openSoundOutput([&](const std::string& line) { warnings.push_back(line); });
+        sound::DeviceOutput::open(sound::DeviceOutput::Pace::Device,
+                                  [&](const std::string& line) { warnings.push_back(line); });
     EXPECT_EQ(output, nullptr);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_THAT(warnings[0], testing::StartsWith("no sound device ("));
@@ -65,12 +66,13 @@ TEST(SoundOutput, TheDeviceHearsASourceAtItsVolumeAndTheClipsPitch) {
     {
         const ScopedVariable driver("SDL_AUDIODRIVER", "disk");
         const ScopedVariable file("SDL_DISKAUDIOFILE", capture.string());
-        auto output = sound::openSoundOutput([](const std::string&) {});
+        auto output =
+            sound::DeviceOutput::open(sound::DeviceOutput::Pace::Device, [](const std::string&) {});
         if (output == nullptr) {
             std::filesystem::remove_all(dir);
             GTEST_SKIP() << "this SDL has no disk audio driver";
         }
-        rate = dynamic_cast<sound::Mixer&>(*output).sampleRate();
+        rate = output->sampleRate();
         engine::Engine engine;
         auto& source = engine.createObject("Speaker").addComponent<engine::AudioSource>();
         source.clip = engine.assets().addClip("tone", 1.0, dir / "tone.wav");
