@@ -93,8 +93,7 @@ void Mixer::hear(std::vector<Wanted>& wanted,
     for (const Wanted& w : wanted) {
         const auto group = groupIndex(w.clip->group);
         const auto it = std::ranges::find_if(voices_, [&](const Voice& v) {
-            return !v.leaving && v.playback == w.playback && v.clip == w.clip &&
-                   v.source.get() == w.source.get();
+            return !v.leaving && v.playback == w.playback && v.source.get() == w.source.get();
         });
         if (it != voices_.end()) {
             double drift = w.position - it->position;
@@ -112,8 +111,11 @@ void Mixer::hear(std::vector<Wanted>& wanted,
             }
             it->leaving = true; // and heard again from where its source is
         }
-        started.push_back({w.source, w.playback, w.samples, w.clip, w.position, w.step, w.loop, 0,
-                           w.gain, group, false, true});
+        Voice& voice = started.emplace_back(Voice{w.source, w.playback, w.samples, w.position,
+                                                  w.step, w.loop, 0, w.gain, group, false, true});
+        for (const auto& [name, factor] : w.clip->ducks) {
+            voice.ducks.emplace_back(groupIndex(name), factor);
+        }
     }
     for (Voice& voice : voices_) {
         if (!voice.heard) {
@@ -164,10 +166,9 @@ void Mixer::mix(std::span<std::int16_t> stereo) {
         Group& group = groups_[g];
         float duck = 1;
         for (const Voice& voice : voices_) {
-            if (!voice.leaving && voice.target > 0) {
-                if (const auto it = voice.clip->ducks.find(group.name);
-                    it != voice.clip->ducks.end()) {
-                    duck = std::min(duck, it->second);
+            for (const auto& [ducked, factor] : voice.ducks) {
+                if (ducked == g && !voice.leaving && voice.target > 0) {
+                    duck = std::min(duck, factor);
                 }
             }
         }

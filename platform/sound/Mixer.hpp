@@ -79,15 +79,16 @@ private:
         engine::Ref<engine::AudioSource> source; // read on the main thread only
         std::uint64_t playback = 0;
         const audiofile::Samples* samples = nullptr;
-        const engine::AudioClip* clip = nullptr; // for its ducks; the engine keeps the clip
-        double position = 0;                     // in frames of the clip
-        double step = 1;                         // frames of the clip per frame of the mix
+        double position = 0; // in frames of the clip
+        double step = 1;     // frames of the clip per frame of the mix
         bool loop = false;
         float gain = 0; // the source's volume, gliding to `target`
         float target = 0;
         std::size_t group = 0; // index into groups_
         bool leaving = false;  // fading out, then dropped
         bool heard = false;    // asked for by the latest frame
+        // The groups its clip ducks, with their factors: the voice may outlive the clip.
+        std::vector<std::pair<std::size_t, float>> ducks;
     };
     struct Group {
         std::string name;
@@ -99,8 +100,8 @@ private:
         engine::Ref<engine::AudioSource> source;
         std::uint64_t playback;
         const audiofile::Samples* samples;
-        const engine::AudioClip* clip;
-        double position; // where the source is, in frames of its clip
+        const engine::AudioClip* clip; // valid during `hear`
+        double position;               // where the source is, in frames of its clip
         double step;
         bool loop;
         float gain;
