@@ -111,8 +111,18 @@ void Mixer::hear(std::vector<Wanted>& wanted,
             }
             it->leaving = true; // and heard again from where its source is
         }
-        Voice& voice = started.emplace_back(Voice{w.source, w.playback, w.samples, w.position,
-                                                  w.step, w.loop, 0, w.gain, group, false, true});
+        Voice& voice = started.emplace_back(Voice{w.source,
+                                                  w.playback,
+                                                  w.samples,
+                                                  w.position,
+                                                  w.step,
+                                                  w.loop,
+                                                  0,
+                                                  w.gain,
+                                                  group,
+                                                  false,
+                                                  true,
+                                                  {}});
         for (const auto& [name, factor] : w.clip->ducks) {
             voice.ducks.emplace_back(groupIndex(name), factor);
         }
