@@ -468,6 +468,7 @@ int main(int argc, char** argv) {
         }
         windowOptions.width = width;
         windowOptions.height = height;
+        windowOptions.sizeChosen = windowCmd->count("--size") > 0;
         return endRecording(recorder.get(), *session, printer,
                             window(*session, interpreter, windowOptions, options.contentDir,
                                    windowScript, recorder.get()));

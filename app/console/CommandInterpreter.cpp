@@ -38,6 +38,8 @@ std::span<const CommandInterpreter::Command> CommandInterpreter::commands() {
          "first frame (30 s at most, or SECONDS up to a day)",
          &C::waitScene},
         {"skip-ad", "skip-ad", "skips the interstitial on screen", &C::act<PlayerAction::SkipAd>},
+        {"to-garage", "to-garage", "leaves for the garage, as the pause screen's Quit to garage",
+         &C::act<PlayerAction::ToGarage>},
         {"ads-fill", "ads-fill on|off", "whether the ad network has ads to serve", &C::adsFill},
         {"state", "state",
          "the scene, clock and time scale, the car on display, the buttons, the clips playing, "

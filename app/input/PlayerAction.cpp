@@ -109,6 +109,16 @@ bool carryOut(GameSession& session, const Action::Drive& drive, std::string& pro
     return true;
 }
 
+bool carryOut(GameSession& session, const Action::ToGarage&, std::string& problem) {
+    const auto* sdk = session.engine().findService<ads::AdsSdk>();
+    if (sdk != nullptr && sdk->isShowing()) {
+        problem = "an ad covers the game; skip-ad skips it";
+        return false;
+    }
+    session.engine().scenes().loadScene(GameSession::garageBuildIndex);
+    return true;
+}
+
 bool carryOut(GameSession& session, const Action::Step& step, std::string&) {
     engine::Engine& e = session.engine();
     e.time().setRealStep(step.seconds);
@@ -128,6 +138,7 @@ void addWords(const Action::Slide& a, std::string& out) {
     out += numberWord(a.value);
 }
 void addWords(const Action::SkipAd&, std::string&) {}
+void addWords(const Action::ToGarage&, std::string&) {}
 template <class K>
 requires requires(K k) {
     k.key;
@@ -203,6 +214,10 @@ constexpr Reader kReaders[] = {
         drive.steer = floatWord(a, -1, 1);
         a.end();
         return drive;
+    },
+    [](Arguments& a, std::string&) -> std::optional<Action> {
+        a.end();
+        return Action::ToGarage{};
     },
     [](Arguments& a, std::string&) -> std::optional<Action> {
         const double seconds = a.number(kShortestFrameStep, kLongestFrameStep);

@@ -17,7 +17,8 @@ class LogPrinter;
 /// One thing a player does to the game, as a value: what every frontend (the window, the
 /// console, a replay) makes of its input and hands to `apply`. Each kind has one text form,
 /// written by `actionText` and read by `readAction`: "click PATH", "slide PATH VALUE",
-/// "skip-ad", "hold KEY", "release KEY", "press KEY", "drive THROTTLE STEER", "step SECONDS".
+/// "skip-ad", "hold KEY", "release KEY", "press KEY", "drive THROTTLE STEER", "to-garage",
+/// "step SECONDS".
 struct PlayerAction {
     /// Clicks the button at `path` in the active scene.
     struct Click {
@@ -54,6 +55,11 @@ struct PlayerAction {
         float throttle = 0, steer = 0;
         bool operator==(const Drive&) const = default;
     };
+    /// Leaves for the garage (the scene "menu"), which loads at the end of the next frame: the
+    /// pause screen's Quit to garage.
+    struct ToGarage {
+        bool operator==(const ToGarage&) const = default;
+    };
     /// One frame of `seconds` of real time (within kShortestFrameStep..kLongestFrameStep).
     struct Step {
         double seconds = 0;
@@ -61,7 +67,7 @@ struct PlayerAction {
     };
 
     /// The kinds, in the order of the text forms' table.
-    using Kind = std::variant<Click, Slide, SkipAd, KeyDown, KeyUp, Tap, Drive, Step>;
+    using Kind = std::variant<Click, Slide, SkipAd, KeyDown, KeyUp, Tap, Drive, ToGarage, Step>;
 
     template <class A>
     requires std::is_constructible_v<Kind, A> PlayerAction(A action) : what(std::move(action)) {}
@@ -97,8 +103,8 @@ std::optional<PlayerAction> readAction(std::string_view name, Arguments& words,
 std::optional<PlayerAction> parseAction(std::string_view text, std::string& problem);
 
 /// The names of the text forms, in the order of PlayerAction::Kind.
-inline constexpr std::string_view kActionNames[] = {"click",   "slide", "skip-ad", "hold",
-                                                    "release", "press", "drive",   "step"};
+inline constexpr std::string_view kActionNames[] = {
+    "click", "slide", "skip-ad", "hold", "release", "press", "drive", "to-garage", "step"};
 static_assert(std::size(kActionNames) == std::variant_size_v<PlayerAction::Kind>);
 
 /// The name of the text form of actions of kind A ("click" for Click).

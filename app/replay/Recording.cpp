@@ -372,7 +372,7 @@ private:
         if (action ? lineKind({.given = *action}) != LineKind::Command
                    : !indexOf(kActionNames, name)) {
             fail("the window makes no " + quoted(name) +
-                 " command (only click, slide, skip-ad and press)");
+                 " command (only click, slide, skip-ad, press and to-garage)");
         }
         if (!action) {
             fail(quoted(text) + ": " + problem);

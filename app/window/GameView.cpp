@@ -40,14 +40,17 @@ const engine::AudioClip* trackPlaying(const engine::Engine& engine) {
 GameView::GameView(const std::filesystem::path& contentDir) : screens_(contentDir / "pictures") {}
 
 ViewInput GameView::draw(const engine::Engine& engine, int width, int height, float deltaSeconds,
-                         const Hud& hud) {
+                         const Hud& hud, const Overlay& overlay) {
     stats_ = scene_.render(render::SceneDrawList::read(engine), width, height);
     screens_.begin(width, height, deltaSeconds);
     const auto* sdk = engine.findService<ads::AdsSdk>();
     const bool adShowing = sdk != nullptr && sdk->isShowing();
     ViewInput input;
-    input.actions = screens_.drawScene(engine, !adShowing);
+    input.actions = screens_.drawScene(engine, !adShowing && !overlay.coversGame);
     drawHud(engine, hud);
+    if (overlay.draw && !adShowing) {
+        overlay.draw(screens_.font());
+    }
     if (adShowing) {
         input.closeAd = drawAd();
     }

@@ -4,9 +4,12 @@
 #include "platform/render/ScreenRenderer.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+struct ImFont;
 
 namespace engine {
 class Engine;
@@ -18,6 +21,15 @@ namespace app {
 struct Hud {
     /// Frames per second to show; below 0 shows none.
     double framesPerSecond = -1;
+};
+
+/// What the window draws over the game's screens and HUD: its own menu, or the mark of the
+/// focused widget.
+struct Overlay {
+    /// The game's widgets take no pointer input while the overlay covers them.
+    bool coversGame = false;
+    /// Draws into the frame's ImGui context with the screens' font; may be empty.
+    std::function<void(ImFont*)> draw;
 };
 
 /// What the player did in one drawn frame, for the caller to carry out through the program's
@@ -38,8 +50,9 @@ public:
     explicit GameView(const std::filesystem::path& contentDir);
 
     void setPointer(float x, float y, bool down) { screens_.setPointer(x, y, down); }
+    /// Draws a frame, `overlay` over the game (but under an ad).
     ViewInput draw(const engine::Engine& engine, int width, int height, float deltaSeconds,
-                   const Hud& hud);
+                   const Hud& hud, const Overlay& overlay = {});
     /// Where the close button of the ad's screen lies on a window of that size.
     static render::ScreenRect adCloseButton(int width, int height);
     /// What the last `draw` drew of the scene.

@@ -75,7 +75,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::stri
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1);
-    return std::unique_ptr<GlWindow>(new GlWindow(window, context));
+    return std::unique_ptr<GlWindow>(
+        new GlWindow(window, context, !options.hidden && !options.sizeChosen));
 }
 
 GlWindow::~GlWindow() {
@@ -98,6 +99,28 @@ int GlWindow::height() const {
 
 void GlWindow::swap() {
     SDL_GL_SwapWindow(window_);
+}
+
+WindowPlacement GlWindow::placement() const {
+    WindowPlacement p;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (full) {
+        return windowed_;
+    }
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
+}
+
+void GlWindow::setFullscreen(bool fullscreen) {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (full == fullscreen || (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) != 0) {
+        return;
+    }
+    if (fullscreen) {
+        windowed_ = placement();
+    }
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 } // namespace app

@@ -7,12 +7,20 @@ struct SDL_Window;
 
 namespace app {
 
+/// A window's place on the desktop and its size, in screen points.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 1280, height = 720;
+    bool operator==(const WindowPlacement&) const = default;
+};
+
 struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
     /// Never shown: for pictures drawn off screen.
     bool hidden = false;
+    /// The size was chosen by the player (`--size`): a remembered size does not replace it.
+    bool sizeChosen = false;
 };
 
 /// An SDL2 window with an OpenGL 3.3 core context (functions through libepoxy), current on
@@ -32,12 +40,23 @@ public:
     int height() const;
     /// Shows the frame drawn since the last swap.
     void swap();
+    /// Whether the window's place and size are the player's to keep: a window on screen whose
+    /// size was not chosen on the command line.
+    bool restorable() const { return restorable_; }
+    /// Where the window stands on the desktop and its size (as it was before it filled the
+    /// screen).
+    WindowPlacement placement() const;
+    /// Fills the screen, or goes back to the window it was.
+    void setFullscreen(bool fullscreen);
     SDL_Window* sdl() const { return window_; }
 
 private:
-    GlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}
+    GlWindow(SDL_Window* window, void* context, bool restorable)
+        : window_(window), context_(context), restorable_(restorable) {}
     SDL_Window* window_;
     void* context_;
+    bool restorable_;
+    WindowPlacement windowed_; // the window's place before it filled the screen
 };
 
 } // namespace app

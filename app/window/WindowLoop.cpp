@@ -3,11 +3,17 @@
 #include "app/console/CommandInterpreter.hpp"
 #include "app/console/ScenarioRunner.hpp"
 #include "app/window/ScreenActions.hpp"
+#include "platform/ads/AdsSdk.hpp"
+#include "platform/engine/Button.hpp"
+#include "platform/engine/Slider.hpp"
+#include "platform/engine/StoredSettings.hpp"
+#include "platform/render/ScreenLayout.hpp"
 #include "platform/engine/Engine.hpp"
 
 #include <SDL.h>
 #include <algorithm>
 #include <epoxy/gl.h>
+#include <imgui.h>
 
 namespace app {
 
@@ -40,16 +46,40 @@ std::optional<engine::Key> keyOf(SDL_Keycode code) {
     }
 }
 
+/// The focused widget's outline, over everything but the pause screen.
+void drawFocusMark(const render::ScreenRect& r) {
+    const float pad = std::max(3.0f, r.height * 0.06f);
+    ImGui::GetForegroundDrawList()->AddRect(ImVec2(r.x - pad, r.y - pad),
+                                            ImVec2(r.x + r.width + pad, r.y + r.height + pad),
+                                            IM_COL32(250, 200, 40, 255), pad * 2, 0, pad);
+}
+
 } // namespace
 
 WindowLoop::WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
                        const std::filesystem::path& contentDir)
-    : window_(window), session_(session), interpreter_(interpreter), view_(contentDir) {}
+    : window_(window), session_(session), interpreter_(interpreter), view_(contentDir) {
+    std::vector<std::string> problems;
+    preferences_ = Preferences::read(session_.engine().settings(), problems);
+    for (const std::string& problem : problems) {
+        interpreter_.printer().problem("warning", "carcrash: warning: settings: " + problem +
+                                                      "; the default is used");
+    }
+    // A window the command line opened filling the screen stays so.
+    preferences_.fullscreen =
+        preferences_.fullscreen || (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (preferences_.placement && window_.restorable()) {
+        const WindowPlacement& p = *preferences_.placement;
+        SDL_SetWindowSize(window_.sdl(), p.width, p.height);
+        SDL_SetWindowPosition(window_.sdl(), p.x, p.y);
+    }
+    applyPreferences();
+}
 
 int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
     const auto draw = [this] {
         if (!closing_) {
-            pollEvents();
+            pollEvents(true);
             drawFrame(session_.engine().time().realStep(), false);
         }
     };
@@ -63,39 +93,51 @@ int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
 void WindowLoop::run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!closing_) {
-        pollEvents();
+    for (;;) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double seconds = std::clamp(static_cast<double>(now - last) / ticks,
                                           kShortestFrameStep, kLongestFrameStep);
         last = now;
+        if (!frame(seconds)) {
+            break;
+        }
+    }
+    savePreferences();
+}
+
+bool WindowLoop::frame(double seconds) {
+    pollEvents(false);
+    if (closing_) {
+        return false;
+    }
+    if (!paused()) {
         drive();
         // The sound output, if any, hears the frame inside its audio phase.
         act(PlayerAction::Step{seconds});
-        drawFrame(seconds, true);
     }
+    drawFrame(seconds, true);
+    return !closing_;
 }
 
-void WindowLoop::pollEvents() {
+void WindowLoop::pollEvents(bool watching) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (pads_.handle(event)) {
+            continue;
+        }
         switch (event.type) {
         case SDL_QUIT:
             closing_ = true;
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool down = event.type == SDL_KEYDOWN;
-            if (event.key.keysym.sym == SDLK_ESCAPE) {
-                closing_ = closing_ || down;
-            } else if (event.key.keysym.sym == SDLK_F3) {
-                showFps_ = showFps_ != (down && event.key.repeat == 0);
-            } else if (const auto key = keyOf(event.key.keysym.sym); key && event.key.repeat == 0) {
-                act(down ? PlayerAction(PlayerAction::KeyDown{*key})
-                         : PlayerAction(PlayerAction::KeyUp{*key}));
+        case SDL_KEYUP:
+            if (watching && event.key.keysym.sym == SDLK_ESCAPE) {
+                // A watched script has no pause: Esc closes the window.
+                closing_ = closing_ || event.type == SDL_KEYDOWN;
+            } else {
+                key(event.key);
             }
             break;
-        }
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -126,6 +168,228 @@ void WindowLoop::pollEvents() {
             break;
         }
     }
+    if (!watching) {
+        for (const PadButton button : pads_.takePresses()) {
+            pad(button);
+        }
+    }
+}
+
+void WindowLoop::key(const SDL_KeyboardEvent& event) {
+    const bool down = event.type == SDL_KEYDOWN;
+    const bool first = down && event.repeat == 0;
+    const SDL_Keycode code = event.keysym.sym;
+    if (code == SDLK_F3) {
+        showFps_ = showFps_ != first;
+        return;
+    }
+    const bool shift = (event.keysym.mod & KMOD_SHIFT) != 0;
+    if (down) {
+        switch (code) {
+        case SDLK_ESCAPE:
+            if (first) {
+                pause_.isOpen() ? choose(pause_.back()) : openPause();
+            }
+            return;
+        case SDLK_TAB:
+            updateFocus();
+            focus_.move(shift ? FocusMove::Previous : FocusMove::Next);
+            return;
+        default:
+            break;
+        }
+    }
+    // The arrows move the focus where they do not drive: on the pause screen, in the garage.
+    const bool arrowsFocus = pause_.isOpen() || session_.inGarage();
+    if (down && arrowsFocus) {
+        const FocusTarget* focused = focus_.focused();
+        switch (code) {
+        case SDLK_UP:
+            updateFocus();
+            focus_.move(FocusMove::Up);
+            break;
+        case SDLK_DOWN:
+            updateFocus();
+            focus_.move(FocusMove::Down);
+            break;
+        case SDLK_LEFT:
+        case SDLK_RIGHT:
+            if (focused != nullptr && focused->adjustable) {
+                adjustFocus(code == SDLK_LEFT ? -1 : 1);
+            } else {
+                updateFocus();
+                focus_.move(code == SDLK_LEFT ? FocusMove::Left : FocusMove::Right);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (first && (code == SDLK_RETURN || code == SDLK_KP_ENTER) && focus_.focused() != nullptr) {
+        activateFocus();
+        return;
+    }
+    // Behind the pause screen the game hears no key.
+    if (pause_.isOpen()) {
+        return;
+    }
+    if (const auto k = keyOf(code); k && event.repeat == 0) {
+        act(down ? PlayerAction(PlayerAction::KeyDown{*k}) : PlayerAction(PlayerAction::KeyUp{*k}));
+    }
+}
+
+void WindowLoop::pad(PadButton button) {
+    switch (button) {
+    case PadButton::Start:
+        pause_.isOpen() ? choose(pause_.back()) : openPause();
+        break;
+    case PadButton::B:
+        if (pause_.isOpen()) {
+            choose(pause_.back());
+        }
+        break;
+    case PadButton::A:
+        updateFocus();
+        if (focus_.focused() == nullptr) {
+            focus_.move(FocusMove::Next);
+        } else {
+            activateFocus();
+        }
+        break;
+    case PadButton::Up:
+    case PadButton::Down:
+        updateFocus();
+        focus_.move(button == PadButton::Up ? FocusMove::Up : FocusMove::Down);
+        break;
+    case PadButton::Left:
+    case PadButton::Right: {
+        const FocusTarget* focused = focus_.focused();
+        if (focused != nullptr && focused->adjustable) {
+            adjustFocus(button == PadButton::Left ? -1 : 1);
+        } else {
+            updateFocus();
+            focus_.move(button == PadButton::Left ? FocusMove::Left : FocusMove::Right);
+        }
+        break;
+    }
+    }
+}
+
+void WindowLoop::openPause() {
+    const auto* sdk = session_.engine().findService<ads::AdsSdk>();
+    if (sdk != nullptr && sdk->isShowing()) {
+        return; // the ad takes every input until it closes
+    }
+    pauseHoldsGame_ = !session_.inGarage();
+    pause_.open(!session_.inGarage());
+    focus_.clear();
+    updateFocus();
+    focus_.move(FocusMove::Next);
+    applyPreferences();
+}
+
+void WindowLoop::choose(PauseScreen::Choice choice) {
+    switch (choice) {
+    case PauseScreen::Choice::None:
+        break;
+    case PauseScreen::Choice::Resume:
+        focus_.clear();
+        applyPreferences();
+        break;
+    case PauseScreen::Choice::QuitToGarage:
+        focus_.clear();
+        applyPreferences();
+        act(PlayerAction::ToGarage{});
+        break;
+    case PauseScreen::Choice::QuitToDesktop:
+        closing_ = true;
+        break;
+    case PauseScreen::Choice::PreferencesChanged:
+        applyPreferences();
+        savePreferences();
+        break;
+    }
+}
+
+void WindowLoop::updateFocus() {
+    const int width = window_.width(), height = window_.height();
+    if (pause_.isOpen()) {
+        focus_.update(pause_.targets(width, height));
+        return;
+    }
+    std::vector<FocusTarget> targets;
+    const engine::Engine& engine = session_.engine();
+    const auto* sdk = engine.findService<ads::AdsSdk>();
+    if (sdk == nullptr || !sdk->isShowing()) {
+        const auto widgets = render::screenWidgets(engine, render::ScreenLayout(width, height));
+        for (const render::ScreenWidget& w : widgets) {
+            // Only what a click at its middle would reach: a picture over it hides it.
+            const render::ScreenWidget* reached = render::widgetAt(
+                widgets, w.rect.x + w.rect.width / 2, w.rect.y + w.rect.height / 2);
+            const bool takesInput = w.slider != nullptr || w.button != nullptr;
+            if (takesInput && reached == &w) {
+                targets.push_back({w.path, w.rect, w.slider != nullptr});
+            }
+        }
+    }
+    focus_.update(std::move(targets));
+}
+
+void WindowLoop::activateFocus() {
+    updateFocus();
+    const FocusTarget* focused = focus_.focused();
+    if (focused == nullptr) {
+        return;
+    }
+    if (pause_.isOpen()) {
+        const std::string id = focused->id;
+        choose(pause_.activate(id, preferences_));
+        if (pause_.isOpen()) {
+            // A new page: the focus starts at its first item.
+            focus_.update(pause_.targets(window_.width(), window_.height()));
+            if (focus_.focused() == nullptr) {
+                focus_.move(FocusMove::Next);
+            }
+        }
+        return;
+    }
+    if (!focused->adjustable) {
+        actOnScreen(PlayerAction::Click{focused->id});
+    }
+}
+
+void WindowLoop::adjustFocus(int direction) {
+    const FocusTarget* focused = focus_.focused();
+    if (focused == nullptr) {
+        return;
+    }
+    if (pause_.isOpen()) {
+        choose(pause_.adjust(focused->id, direction, preferences_));
+        return;
+    }
+    std::string problem;
+    engine::GameObject* object = session_.object(focused->id, problem);
+    const auto* slider = object != nullptr ? object->getComponent<engine::Slider>() : nullptr;
+    if (slider == nullptr) {
+        return;
+    }
+    const float range = slider->maxValue - slider->minValue;
+    const float value = std::clamp(slider->value() + static_cast<float>(direction) * range / 10,
+                                   slider->minValue, slider->maxValue);
+    actOnScreen(PlayerAction::Slide{focused->id, value});
+}
+
+void WindowLoop::applyPreferences() {
+    window_.setFullscreen(preferences_.fullscreen);
+}
+
+void WindowLoop::savePreferences() {
+    if (window_.restorable()) {
+        preferences_.placement = window_.placement();
+    }
+    engine::StoredSettings& settings = session_.engine().settings();
+    preferences_.write(settings);
+    settings.save();
 }
 
 void WindowLoop::drive() {
@@ -133,10 +397,14 @@ void WindowLoop::drive() {
     const auto held = [keys](SDL_Scancode a, SDL_Scancode b) {
         return keys[a] != 0 || keys[b] != 0 ? 1.0f : 0.0f;
     };
-    const float throttle =
+    float throttle =
         held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
-    const float steer =
+    float steer =
         held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
+    if (const auto pad = pads_.drive()) {
+        throttle = std::clamp(throttle + pad->throttle, -1.0f, 1.0f);
+        steer = std::clamp(steer + pad->steer, -1.0f, 1.0f);
+    }
     act(PlayerAction::Drive{throttle, steer});
 }
 
@@ -158,22 +426,42 @@ void WindowLoop::drawFrame(double seconds, bool takeInput) {
         pointers_.pop_front();
     }
     view_.setPointer(pointer_.x, pointer_.y, pointer_.down);
-    const ViewInput input = view_.draw(session_.engine(), window_.width(), window_.height(),
-                                       static_cast<float>(seconds), Hud{showFps_ ? fps_ : -1.0});
+    if (focus_.focused() != nullptr) {
+        updateFocus();
+    }
+    const int width = window_.width(), height = window_.height();
+    PauseScreen::Choice choice = PauseScreen::Choice::None;
+    Overlay overlay;
+    overlay.coversGame = pause_.isOpen();
+    overlay.draw = [&](ImFont* font) {
+        if (pause_.isOpen()) {
+            choice = pause_.draw(font, width, height, preferences_, focus_.focused());
+        } else if (const FocusTarget* focused = focus_.focused()) {
+            drawFocusMark(focused->rect);
+        }
+    };
+    const ViewInput input = view_.draw(session_.engine(), width, height,
+                                       static_cast<float>(seconds),
+                                       Hud{showFps_ ? fps_ : -1.0}, overlay);
     window_.swap();
     showSceneInTitle();
     if (takeInput) {
         carryOut(input);
+        choose(choice);
     }
 }
 
 void WindowLoop::carryOut(const ViewInput& input) {
     for (const PlayerAction& action : screenActions(input)) {
-        if (recorder_ != nullptr) {
-            recorder_->action(session_.engine(), action);
-        }
-        applyOnScreen(session_, action, interpreter_.printer());
+        actOnScreen(action);
     }
+}
+
+void WindowLoop::actOnScreen(const PlayerAction& action) {
+    if (recorder_ != nullptr) {
+        recorder_->action(session_.engine(), action);
+    }
+    applyOnScreen(session_, action, interpreter_.printer());
 }
 
 void WindowLoop::showSceneInTitle() {

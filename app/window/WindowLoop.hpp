@@ -2,9 +2,14 @@
 
 #include "app/console/CommandInterpreter.hpp"
 #include "app/replay/Recorder.hpp"
+#include "app/window/FocusRing.hpp"
 #include "app/window/GameView.hpp"
+#include "app/window/Gamepads.hpp"
 #include "app/window/GlWindow.hpp"
+#include "app/window/PauseScreen.hpp"
+#include "app/window/Preferences.hpp"
 
+#include <SDL_events.h>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -14,9 +19,21 @@ namespace app {
 /// `carcrash window`: one engine frame per displayed frame, with the frame's real time as its
 /// step (clamped to 1 ms .. 100 ms). The mouse (or touch) clicks buttons, drags sliders and
 /// closes the ad on screen as player actions (Click, Slide, SkipAd); while an ad shows, nothing
-/// else takes a click. The keyboard reaches the engine's
-/// key input, and in a level the arrows and W/A/S/D drive the player's car. F3 shows the frames
-/// per second; Esc or closing the window ends the loop. The title names the active scene.
+/// else takes a click. The keyboard reaches the engine's key input, and in a level the arrows
+/// and W/A/S/D drive the player's car; a gamepad's left stick and triggers drive it too.
+///
+/// Every button and slider on screen can be reached without a pointer: Tab and Shift-Tab move
+/// the focus in reading order, and so do the arrows where they do not drive (the garage, and
+/// the pause screen); a gamepad's d-pad moves it anywhere. Enter or the gamepad's A clicks the
+/// focused button; left and right move a focused slider by a tenth.
+///
+/// Esc or the gamepad's Start opens the pause screen (PauseScreen): in a level the game does
+/// not advance while it shows, and its sound is held; in the garage the garage goes on behind
+/// it. Esc or B goes back. The player's Preferences are read from the stored settings when the
+/// loop starts (the window's place and size, fullscreen, the volumes and the picture's
+/// quality) and written back as they change and when the window closes. F3 shows the frames per
+/// second; closing the window or Quit to desktop ends the loop. The title names the active
+/// scene.
 class WindowLoop {
 public:
     WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
@@ -30,16 +47,39 @@ public:
     /// Plays a scenario script while showing each of its frames (clicks and keys wait until it
     /// has ended); 0 when it ran through, 1 after printing where it stopped.
     int watchScript(std::istream& script, const std::string& fileName);
-    /// Runs until the player closes the window.
+    /// Runs until the player closes the window or quits from the pause screen.
     void run();
+    /// One frame of `run`, of `seconds` of real time: false once the player has closed the
+    /// window.
+    bool frame(double seconds);
+    /// Whether the pause screen holds the game: no frame is played.
+    bool paused() const { return pause_.isOpen() && pauseHoldsGame_; }
+    const PauseScreen& pauseScreen() const { return pause_; }
+    const FocusRing& focus() const { return focus_; }
+    const Preferences& preferences() const { return preferences_; }
 
 private:
-    void pollEvents();
+    void pollEvents(bool watching);
+    void key(const SDL_KeyboardEvent& key);
+    void pad(PadButton button);
+    void openPause();
+    void choose(PauseScreen::Choice choice);
+    /// The targets the focus can reach now: the pause screen's, or the game's widgets.
+    void updateFocus();
+    void activateFocus();
+    void adjustFocus(int direction);
+    /// Puts the preferences to work: fullscreen, the sound's gains.
+    void applyPreferences();
+    /// Stores the preferences (and the window's place) in the settings file.
+    void savePreferences();
     void drive();
     void drawFrame(double seconds, bool takeInput);
     void carryOut(const ViewInput& input);
     /// Records a key, the held driving keys or a frame, when recording, and applies it.
     void act(const PlayerAction& action);
+    /// Records what the player did on screen, when recording, and applies it, printing why
+    /// when it cannot be carried out.
+    void actOnScreen(const PlayerAction& action);
     /// The title names the active scene ("carcrash: menu").
     void showSceneInTitle();
 
@@ -48,6 +88,11 @@ private:
     CommandInterpreter& interpreter_;
     Recorder* recorder_ = nullptr;
     GameView view_;
+    Preferences preferences_;
+    PauseScreen pause_;
+    bool pauseHoldsGame_ = false; // opened in a level: its frames wait
+    FocusRing focus_;
+    Gamepads pads_;
     bool closing_ = false;
     bool showFps_ = false;
     double fps_ = 0;

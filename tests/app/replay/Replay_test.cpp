@@ -445,7 +445,7 @@ TEST(Recording, NamesTheLineAndTheFaultOfABadFile) {
          "16 hex digits"},
         {"an unknown input", replaced("2 step", "2 jump"), "unknown input 'jump'"},
         {"a typed command in a window recording", replaced("click \"Canvas/Play\"", "restart"),
-         "the window makes no 'restart' command (only click, slide, skip-ad and press)"},
+         "the window makes no 'restart' command (only click, slide, skip-ad, press and to-garage)"},
         {"a click without its path", replaced("click \"Canvas/Play\"", "click"),
          "'click': the words do not fit 'click'"},
         {"window input in a play recording", replaced("frontend window", "frontend play"),
