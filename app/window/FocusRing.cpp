@@ -68,9 +68,9 @@ void FocusRing::move(FocusMove move) {
         focused_ = targets_[move == FocusMove::Next ? (at + 1) % n : (at + n - 1) % n].id;
         return;
     }
-    // The nearest target whose middle lies that way: distance along the move, with the
-    // distance across it counting double, so that a target straight ahead wins over a nearer
-    // one off to the side.
+    // The nearest target whose middle lies that way, within about 60 degrees of the move:
+    // distance along the move, with the distance across it counting double, so that a target
+    // straight ahead wins over a nearer one off to the side.
     const float x = centreX(from->rect), y = centreY(from->rect);
     float best = std::numeric_limits<float>::infinity();
     const FocusTarget* next = nullptr;
@@ -91,7 +91,7 @@ void FocusRing::move(FocusMove move) {
             along = dx, across = dy;
             break;
         }
-        if (&t == from || along <= 0.5f) {
+        if (&t == from || along <= 0.5f || std::abs(across) > 2 * along) {
             continue;
         }
         const float score = along + 2 * std::abs(across);

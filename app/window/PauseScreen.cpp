@@ -162,8 +162,8 @@ PauseScreen::Choice PauseScreen::draw(ImFont* font, int width, int height,
     const float top = places.front().rect.y - kTitleHeight * s;
     const float bottom = places.back().rect.y + places.back().rect.height + kMargin * s;
     draw.AddRectFilled(ImVec2(left - kMargin * s, top - kMargin * s),
-                       ImVec2(right + kMargin * s, bottom), IM_COL32(24, 26, 34, 235), 12 * s);
-    const char* title = page_ == Page::Settings ? "Settings" : "Paused";
+                       ImVec2(right + kMargin * s, bottom), IM_COL32(24, 26, 34, 255), 12 * s);
+    const char* title = page_ == Page::Settings ? "Settings" : inLevel_ ? "Paused" : "Menu";
     const float titleSize = 44 * s;
     const ImVec2 titleExtent = font->CalcTextSizeA(titleSize, 1e6f, 0, title);
     draw.AddText(font, titleSize, ImVec2((left + right - titleExtent.x) / 2, top),

@@ -1,6 +1,8 @@
 #include "PictureChecks.hpp"
 #include "app/AppSession.hpp"
 #include "app/window/WindowLoop.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/vehicle/CarController.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,6 +20,140 @@ TEST(WindowLoop, AWatchedScriptIsShownOnAfterARestart) {
     std::istringstream script("click Canvas/Play\nwait-scene Sehir\nrestart\nwait 2f\n");
     EXPECT_EQ(loop.watchScript(script, "restart.scn"), 0) << s.err.str();
     EXPECT_STREQ(SDL_GetWindowTitle(window_test::view().window().sdl()), "carcrash: menu");
+}
+
+} // namespace
+
+namespace {
+
+/// A gamepad plugged in through SDL's virtual joystick, as SDL sees a real one.
+class VirtualPad {
+public:
+    VirtualPad() {
+        // The test's window never has the input focus, which SDL asks of a gamepad's events.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test pad";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        joystick_ = index_ >= 0 ? SDL_JoystickOpen(index_) : nullptr;
+    }
+    ~VirtualPad() {
+        if (joystick_ != nullptr) {
+            SDL_JoystickClose(joystick_);
+            SDL_JoystickDetachVirtual(index_);
+        }
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    bool plugged() const { return joystick_ != nullptr; }
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
+    }
+    void axis(SDL_GameControllerAxis a, Sint16 value) {
+        SDL_JoystickSetVirtualAxis(joystick_, a, value);
+    }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+struct PadRun {
+    AppSession s;
+    VirtualPad pad;
+    app::WindowLoop loop{window_test::view().window(), *s.session, *s.interpreter,
+                         std::getenv("CARCRASH_CONTENT") != nullptr ? std::getenv("CARCRASH_CONTENT")
+                                                                    : "content"};
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(loop.frame(1.0 / 60));
+        }
+    }
+    /// Presses and lets go of a button, a frame each.
+    void press(SDL_GameControllerButton b) {
+        pad.button(b, true);
+        frames(1);
+        pad.button(b, false);
+        frames(1);
+    }
+    std::string focused() const {
+        return loop.focus().focused() != nullptr ? loop.focus().focused()->id : "";
+    }
+    std::string scene() { return s.session->engine().scenes().activeScene().name(); }
+};
+
+// The garage to the level and back with a gamepad alone: the d-pad walks the focus to Play,
+// A clicks it, the right trigger drives, Start pauses the level (its frames wait) and resumes
+// it, and the pause screen's Quit to garage leaves.
+TEST(WindowLoop, AGamepadAlonePlaysTheRoad) {
+    PadRun r;
+    ASSERT_TRUE(r.pad.plugged()) << SDL_GetError();
+    r.frames(3);
+    r.press(SDL_CONTROLLER_BUTTON_A); // takes the first button
+    EXPECT_FALSE(r.focused().empty());
+    for (int i = 0; i < 8 && r.focused().find("Play") == std::string::npos; ++i) {
+        r.press(i % 2 == 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    }
+    ASSERT_NE(r.focused().find("Play"), std::string::npos) << r.focused();
+    r.press(SDL_CONTROLLER_BUTTON_A);
+    for (int i = 0; i < 600 && r.scene() != "Sehir"; ++i) {
+        r.frames(1);
+    }
+    ASSERT_EQ(r.scene(), "Sehir");
+    r.pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    r.frames(60);
+    engine::GameObject* car = r.s.session->playerCar();
+    ASSERT_NE(car, nullptr);
+    const auto* controller = car->getComponentInChildren<vehicle::CarController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_GT(controller->speed(), 1);
+
+    r.press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(r.loop.paused());
+    const auto frame = r.s.session->engine().time().frameCount();
+    r.frames(30);
+    EXPECT_EQ(r.s.session->engine().time().frameCount(), frame);
+    r.press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(r.loop.paused());
+    r.frames(2);
+    EXPECT_GT(r.s.session->engine().time().frameCount(), frame);
+
+    r.pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    r.press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(r.focused(), "resume");
+    r.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    r.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(r.focused(), "garage");
+    r.press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(r.loop.pauseScreen().isOpen());
+    r.frames(3);
+    EXPECT_EQ(r.scene(), "menu");
+}
+
+// B goes back a page; the d-pad's left and right move a focused volume by a tenth.
+TEST(WindowLoop, AGamepadSetsTheVolumeOnTheSettingsPage) {
+    PadRun r;
+    ASSERT_TRUE(r.pad.plugged()) << SDL_GetError();
+    r.frames(2);
+    r.press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(r.loop.pauseScreen().isOpen());
+    EXPECT_FALSE(r.loop.paused()); // the garage goes on behind it
+    r.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    r.press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_EQ(r.loop.pauseScreen().page(), app::PauseScreen::Page::Settings);
+    EXPECT_EQ(r.focused(), "master");
+    r.press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    r.press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_FLOAT_EQ(r.loop.preferences().masterVolume, 0.8f);
+    EXPECT_EQ(r.s.session->engine().settings().getString("volume.master"), "0.8");
+    r.press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(r.loop.pauseScreen().page(), app::PauseScreen::Page::Main);
+    r.press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(r.loop.pauseScreen().isOpen());
 }
 
 } // namespace
