@@ -95,8 +95,10 @@ std::optional<Gamepads::Drive> Gamepads::drive() const {
     Drive total;
     bool moved = false;
     for (SDL_GameController* pad : pads_) {
-        const float right = axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-        const float left = axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        const float right =
+            axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+        const float left =
+            axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
         const float stickY = -axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
         const float stickX = axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
         const float throttle = right != 0 || left != 0 ? right - left : stickY;

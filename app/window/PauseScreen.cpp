@@ -102,7 +102,8 @@ std::vector<FocusTarget> PauseScreen::targets(int width, int height) const {
     float top = (static_cast<float>(height) - panelHeight) / 2 + kTitleHeight * s;
     std::vector<FocusTarget> out;
     for (const Item& item : list) {
-        out.push_back({item.id, {left, top, kPanelWidth * s, kRowHeight * s}, item.kind != Kind::Button});
+        out.push_back(
+            {item.id, {left, top, kPanelWidth * s, kRowHeight * s}, item.kind != Kind::Button});
         top += (kRowHeight + kRowGap) * s;
     }
     return out;
@@ -149,8 +150,8 @@ PauseScreen::Choice PauseScreen::back() {
     return Choice::Resume;
 }
 
-PauseScreen::Choice PauseScreen::draw(ImFont* font, int width, int height,
-                                      Preferences& preferences, const FocusTarget* focused) {
+PauseScreen::Choice PauseScreen::draw(ImFont* font, int width, int height, Preferences& preferences,
+                                      const FocusTarget* focused) {
     const auto list = items();
     const auto places = targets(width, height);
     const float s = places.empty() ? 1 : places.front().rect.height / kRowHeight;
@@ -223,7 +224,8 @@ PauseScreen::Choice PauseScreen::draw(ImFont* font, int width, int height,
                      IM_COL32(255, 255, 255, 255), label.c_str());
         // A click: pressed and released on the same item.
         if (ImGui::IsMouseReleased(0) && hovered &&
-            r.contains(io.MouseClickedPos[0].x, io.MouseClickedPos[0].y) && choice == Choice::None) {
+            r.contains(io.MouseClickedPos[0].x, io.MouseClickedPos[0].y) &&
+            choice == Choice::None) {
             choice = activate(item.id, preferences);
         }
     }

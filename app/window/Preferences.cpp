@@ -28,7 +28,8 @@ public:
     void volume(const char* key, float& out) {
         if (const auto text = stored(key)) {
             float value = 0;
-            const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+            const auto [end, ec] =
+                std::from_chars(text->data(), text->data() + text->size(), value);
             if (ec == std::errc() && end == text->data() + text->size() && value >= 0 &&
                 value <= 1) {
                 out = value;

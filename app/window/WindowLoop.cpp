@@ -5,10 +5,10 @@
 #include "app/window/ScreenActions.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/engine/Button.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/engine/Slider.hpp"
 #include "platform/engine/StoredSettings.hpp"
 #include "platform/render/ScreenLayout.hpp"
-#include "platform/engine/Engine.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -440,9 +440,9 @@ void WindowLoop::drawFrame(double seconds, bool takeInput) {
             drawFocusMark(focused->rect);
         }
     };
-    const ViewInput input = view_.draw(session_.engine(), width, height,
-                                       static_cast<float>(seconds),
-                                       Hud{showFps_ ? fps_ : -1.0}, overlay);
+    const ViewInput input =
+        view_.draw(session_.engine(), width, height, static_cast<float>(seconds),
+                   Hud{showFps_ ? fps_ : -1.0}, overlay);
     window_.swap();
     showSceneInTitle();
     if (takeInput) {

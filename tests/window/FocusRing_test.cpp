@@ -14,8 +14,8 @@ using app::FocusTarget;
 // picture's arrows beside it a little lower, and a bottom row, given out of order.
 std::vector<FocusTarget> garage() {
     return {
-        {"Play", {930, 610, 176, 72}},       {"Paint", {40, 616, 200, 64}},
-        {"Next", {1060, 330, 180, 60}},      {"Previous", {40, 330, 180, 60}},
+        {"Play", {930, 610, 176, 72}},         {"Paint", {40, 616, 200, 64}},
+        {"Next", {1060, 330, 180, 60}},        {"Previous", {40, 330, 180, 60}},
         {"PictureRight", {1176, 466, 64, 64}}, {"PictureLeft", {800, 470, 64, 60}},
     };
 }
@@ -33,7 +33,7 @@ TEST(FocusRing, TabGoesInReadingOrderAndWrapsAround) {
     FocusRing ring;
     ring.update(garage());
     EXPECT_EQ(ring.focused(), nullptr);
-    const std::vector<std::string> order{"Previous", "Next",  "PictureLeft", "PictureRight",
+    const std::vector<std::string> order{"Previous", "Next", "PictureLeft", "PictureRight",
                                          "Paint",    "Play", "Previous"};
     EXPECT_EQ(walk(ring, FocusMove::Next, 7), order);
     FocusRing back;
@@ -52,7 +52,7 @@ TEST(FocusRing, ArrowsGoToTheNearestTargetThatWay) {
         {"Previous", FocusMove::Right, "PictureLeft"}, // the row's next, though lower
         {"Previous", FocusMove::Down, "Paint"},        // not the row's next, far to the side
         {"Paint", FocusMove::Up, "Previous"},
-        {"Next", FocusMove::Right, "Next"},            // nothing further that way: it stays
+        {"Next", FocusMove::Right, "Next"}, // nothing further that way: it stays
         {"Next", FocusMove::Up, "Next"},
         {"PictureRight", FocusMove::Left, "PictureLeft"},
         {"PictureRight", FocusMove::Down, "Play"},

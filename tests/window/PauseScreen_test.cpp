@@ -78,7 +78,8 @@ TEST(PauseScreen, ItemsStayReachableAndOnScreenInAnyWindow) {
         const auto targets = screen.targets(w, h);
         ASSERT_EQ(targets.size(), 9u);
         for (const auto& t : targets) {
-            EXPECT_GE(t.rect.height, std::min(48.0f, 48.0f * static_cast<float>(std::min(w, h)) / 720))
+            EXPECT_GE(t.rect.height,
+                      std::min(48.0f, 48.0f * static_cast<float>(std::min(w, h)) / 720))
                 << t.id << " in " << w << "x" << h;
             EXPECT_GE(t.rect.x, 0);
             EXPECT_GE(t.rect.y, 0);

@@ -1,5 +1,4 @@
 #include "app/window/Preferences.hpp"
-
 #include "platform/engine/Log.hpp"
 #include "platform/engine/StoredSettings.hpp"
 

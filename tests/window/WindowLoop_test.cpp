@@ -65,9 +65,9 @@ private:
 struct PadRun {
     AppSession s;
     VirtualPad pad;
-    app::WindowLoop loop{window_test::view().window(), *s.session, *s.interpreter,
-                         std::getenv("CARCRASH_CONTENT") != nullptr ? std::getenv("CARCRASH_CONTENT")
-                                                                    : "content"};
+    app::WindowLoop loop{
+        window_test::view().window(), *s.session, *s.interpreter,
+        std::getenv("CARCRASH_CONTENT") != nullptr ? std::getenv("CARCRASH_CONTENT") : "content"};
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(loop.frame(1.0 / 60));
