@@ -70,7 +70,7 @@ TEST(PauseScreen, AVolumeMovesInTenthsWithinZeroAndOne) {
 // A thumb reaches every item, and the Settings page fits the window, landscape or portrait.
 TEST(PauseScreen, ItemsStayReachableAndOnScreenInAnyWindow) {
     const std::pair<int, int> windows[] = {{1280, 720}, {720, 1280}, {1920, 1080}, {640, 360}};
-    for (const auto [w, h] : windows) {
+    for (const auto& [w, h] : windows) {
         app::Preferences p;
         PauseScreen screen;
         screen.open(true);
