@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,42 +23,60 @@ using scenedata::ObjectData;
 struct Placed {
     const ComponentData& data;
     const std::string& file; ///< the file that gives it: the scene's, or its template's
-    std::string path;        ///< of its object in the scene
+    std::string path;        ///< of its object in the scene (or in its template)
     /// For a component of a placed template: " (the template NAME, placed in FILE:L:C)".
     std::string placement;
+    const scenedata::SceneData* scene = nullptr; ///< the scene it plays in; null in a template
 };
 
 std::string place(const std::string& file, scenedata::Mark mark) {
     return file + ":" + std::to_string(mark.line) + ":" + std::to_string(mark.column);
 }
 
+using Visitor = std::function<void(const Placed&)>;
+
+// The components of `object` and its subtree, depth first; those of the templates it places
+// too when `intoTemplates`.
+void walk(const Content& content, const ObjectData& object, const std::string& file,
+          const std::string& path, const std::string& placement, const scenedata::SceneData* scene,
+          bool intoTemplates, const Visitor& see) {
+    if (object.placed) {
+        const auto it = content.templates.find(object.placed->name());
+        if (intoTemplates && it != content.templates.end() && it->second.root) {
+            walk(content, *it->second.root, it->second.file, path,
+                 " (the template " + it->first + ", placed in " + place(file, object.mark) + ")",
+                 scene, true, see);
+        }
+        return;
+    }
+    for (const ComponentData& c : object.components) {
+        see({c, file, path, placement, scene});
+    }
+    for (const ObjectData& child : object.children) {
+        walk(content, child, file, path + "/" + child.name, placement, scene, intoTemplates, see);
+    }
+}
+
 // Every component of the build's scenes in build order, with those of the templates they
 // place, depth first.
-void visit(const Content& content, const std::function<void(const Placed&)>& see) {
-    std::function<void(const ObjectData&, const std::string&, const std::string&,
-                       const std::string&)>
-        walk;
-    walk = [&](const ObjectData& object, const std::string& file, const std::string& path,
-               const std::string& placement) {
-        if (object.placed) {
-            const auto it = content.templates.find(object.placed->name());
-            if (it != content.templates.end() && it->second.root) {
-                walk(*it->second.root, it->second.file, path,
-                     " (the template " + it->first + ", placed in " + place(file, object.mark) +
-                         ")");
-            }
-            return;
-        }
-        for (const ComponentData& c : object.components) {
-            see({c, file, path, placement});
-        }
-        for (const ObjectData& child : object.children) {
-            walk(child, file, path + "/" + child.name, placement);
-        }
-    };
+void visit(const Content& content, const Visitor& see) {
     for (const auto& scene : content.scenes) {
         for (const ObjectData& root : scene.roots) {
-            walk(root, scene.file, root.name, "");
+            walk(content, root, scene.file, root.name, "", &scene, true, see);
+        }
+    }
+}
+
+// Every component as its file gives it, once: the templates', then the scenes'.
+void visitFiles(const Content& content, const Visitor& see) {
+    for (const auto& [name, templ] : content.templates) {
+        if (templ.root) {
+            walk(content, *templ.root, templ.file, name, "", nullptr, false, see);
+        }
+    }
+    for (const auto& scene : content.scenes) {
+        for (const ObjectData& root : scene.roots) {
+            walk(content, root, scene.file, root.name, "", &scene, false, see);
         }
     }
 }
@@ -157,10 +176,115 @@ void checkLevelName(const Content& content, const Placed& at, const std::string&
     }
 }
 
+// The object at `path` among `roots` ("Canvas/RunEnd/Restart"); null when there is none (or it
+// is inside a placed template).
+const ObjectData* findObject(const std::vector<ObjectData>& roots, std::string_view path) {
+    const std::vector<ObjectData>* level = &roots;
+    const ObjectData* found = nullptr;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const auto it = std::find_if(level->begin(), level->end(),
+                                     [name](const ObjectData& o) { return o.name == name; });
+        if (it == level->end()) {
+            return nullptr;
+        }
+        found = &*it;
+        level = &it->children;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return found;
+}
+
+std::string layerName(const Content& content, int layer) {
+    for (const auto& [name, number] : content.layers) {
+        if (number == layer) {
+            return std::to_string(layer) + " (" + name + ")";
+        }
+    }
+    return std::to_string(layer);
+}
+
+// What an AI car reacts to: the trigger layers of a RagdollYaratCs with isAI set.
+struct AiReaction {
+    engine::LayerMask layers;
+    std::string place; ///< "TrafficCar in templates/traffic.yaml:10:9"
+};
+
+// A car that the player drives: found by tag "Player" and hit on a layer the AI cars name.
+void checkPlayerCar(const Content& content, const std::string& name, const std::string& usedBy,
+                    const std::vector<AiReaction>& reactions, std::vector<Diagnostic>& faults) {
+    const auto it = content.templates.find(name);
+    if (it == content.templates.end() || !it->second.root) {
+        return;
+    }
+    const ObjectData& car = *it->second.root;
+    const auto at = [&](std::string message) {
+        faults.push_back({it->second.file, car.mark.line, car.mark.column,
+                          name + ": " + std::move(message) + " (a car of " + usedBy + ")"});
+    };
+    const std::string tag = car.tag.value_or("Untagged");
+    if (tag != "Player") {
+        at("the car's tag is '" + tag +
+           "', not 'Player': the game finds the player's car by that tag, so this one could "
+           "not be driven, followed by the camera or crash");
+    }
+    const int layer = car.layer.value_or(0);
+    for (const AiReaction& ai : reactions) {
+        if (!ai.layers.contains(layer)) {
+            at("the car is on layer " + layerName(content, layer) +
+               ", which the AI car's RagdollYaratCs.tetiklemeKatmanlari (" + ai.place +
+               ") does not name, so AI cars never react to it");
+            break;
+        }
+    }
+}
+
+// A run end's plain Restart button loads a scene by name: its own, or the player restarts
+// into another level.
+void checkRestart(const Placed& runEnd, std::vector<Diagnostic>& warnings) {
+    const auto button = fieldData<engine::Ref<engine::GameObject>>(runEnd.data, "restartBtn");
+    const ObjectData* object =
+        runEnd.scene != nullptr ? findObject(runEnd.scene->roots, button.path) : nullptr;
+    if (object == nullptr) {
+        return;
+    }
+    for (const ComponentData& c : object->components) {
+        if (c.type->name() != "Button") {
+            continue;
+        }
+        const auto bindings = fieldData<std::vector<scenedata::Binding>>(c, "onClick");
+        for (std::size_t i = 0; i < bindings.size(); ++i) {
+            const auto& b = bindings[i];
+            if (b.action == scenedata::BindingData::Action::LoadScene &&
+                b.scene != runEnd.scene->name) {
+                const scenedata::Mark mark = markOf(c, "onClick", i);
+                warnings.push_back({runEnd.file, mark.line, mark.column,
+                                    button.path + ": the Restart button of the run end (" +
+                                        runEnd.path + " VelmarAds.restartBtn) loads '" + b.scene +
+                                        "', not its own scene '" + runEnd.scene->name + "'"});
+            }
+        }
+    }
+}
+
+// A release without one of its objects never happens.
+void checkRelease(const Placed& p, std::vector<Diagnostic>& warnings) {
+    for (const char* field : {"parentObject", "childObject"}) {
+        if (fieldData<engine::Ref<engine::GameObject>>(p.data, field).path.empty()) {
+            const scenedata::Mark mark = markOf(p.data, field, std::nullopt);
+            warnings.push_back({p.file, mark.line, mark.column,
+                                p.path + ": DetachChildOnEnable." + field +
+                                    " is not set, so the enable releases nothing"});
+        }
+    }
+}
+
 } // namespace
 
-std::vector<Diagnostic> checkWiring(const Content& content) {
-    std::vector<Diagnostic> faults;
+WiringReport checkWiring(const Content& content) {
+    WiringReport report;
+    std::vector<Diagnostic>& faults = report.faults;
     std::optional<Carousel> carousel;
     visit(content, [&](const Placed& p) {
         if (!carousel && p.data.type->name() == "CarSelector") {
@@ -169,6 +293,37 @@ std::vector<Diagnostic> checkWiring(const Content& content) {
                                 templateNames(p.data)};
         }
     });
+    std::vector<AiReaction> reactions;
+    visitFiles(content, [&](const Placed& p) {
+        const std::string& kind = p.data.type->name();
+        if (kind == "RagdollYaratCs" && fieldData<bool>(p.data, "isAI")) {
+            reactions.push_back({fieldData<engine::LayerMask>(p.data, "tetiklemeKatmanlari"),
+                                 p.path + " in " + place(p.file, p.data.mark)});
+        } else if (kind == "DetachChildOnEnable") {
+            checkRelease(p, report.warnings);
+        } else if (kind == "VelmarAds") {
+            checkRestart(p, report.warnings);
+        }
+    });
+    // Each car once, as the first list that holds it names it.
+    std::map<std::string, std::string, std::less<>> cars;
+    const auto addCars = [&](const ComponentData& c, const std::string& usedBy) {
+        for (const std::string& name : templateNames(c)) {
+            if (!name.empty()) {
+                cars.emplace(name, usedBy);
+            }
+        }
+    };
+    visit(content, [&](const Placed& p) {
+        const std::string& kind = p.data.type->name();
+        if (kind == "CarSelector" || kind == "CarSpawner") {
+            addCars(p.data, p.path + " " + kind + ".carPrefabs in " +
+                                place(p.file, markOf(p.data, "carPrefabs", std::nullopt)));
+        }
+    });
+    for (const auto& [name, usedBy] : cars) {
+        checkPlayerCar(content, name, usedBy, reactions, faults);
+    }
     visit(content, [&](const Placed& p) {
         const std::string& kind = p.data.type->name();
         if (kind == "CarSpawner" && carousel) {
@@ -192,7 +347,7 @@ std::vector<Diagnostic> checkWiring(const Content& content) {
                            faults);
         }
     });
-    return faults;
+    return report;
 }
 
 } // namespace game

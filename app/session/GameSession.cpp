@@ -29,7 +29,10 @@ GameSession::CheckReport GameSession::check(const std::filesystem::path& content
     const auto loaded = scenedata::loadContent(contentDir, registry);
     CheckReport report{loaded.faults, loaded.warnings};
     if (loaded.content) {
-        report.faults = game::checkWiring(*loaded.content);
+        auto wiring = game::checkWiring(*loaded.content);
+        report.faults = std::move(wiring.faults);
+        report.warnings.insert(report.warnings.end(), wiring.warnings.begin(),
+                               wiring.warnings.end());
     }
     return report;
 }

@@ -345,8 +345,29 @@ private:
             const auto name = readString(item, context);
             if (name && !content_->sprites.insert(*name).second) {
                 context.fault(item, "sprite '" + *name + "' is listed twice");
+            } else if (name) {
+                checkPicture(*name, item, context);
             }
         }
+    }
+
+    // A sprite is drawn from pictures/<name>.png; without that file the window shows a blank
+    // box (the headless game does not need it).
+    void checkPicture(const std::string& name, const Node& item, const ReadContext& context) {
+        const std::filesystem::path picture = std::filesystem::path("pictures") / (name + ".png");
+        const bool plainName = std::filesystem::path(name).filename() == name && name != "." &&
+                               name != ".." && !name.empty();
+        std::error_code error;
+        if (plainName) {
+            sources_.note(dir_ / picture);
+            if (std::filesystem::is_regular_file(dir_ / picture, error)) {
+                return;
+            }
+        }
+        const Mark mark = item.mark();
+        warnings_.push_back({context.file(), mark.line, mark.column,
+                             "sprite '" + name + "' has no picture " + picture.string() +
+                                 ", so the window draws it as a blank box"});
     }
 
     // Every template's name first, so that templates may name each other in any order.

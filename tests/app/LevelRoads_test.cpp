@@ -1,4 +1,5 @@
 #include "app/AppSession.hpp"
+#include "game/garage/CarSelector.hpp"
 #include "platform/engine/MeshRenderer.hpp"
 
 #include <string>
@@ -29,9 +30,21 @@ Area areaOf(engine::GameObject& plane) {
     return {centre.x - half.x, centre.x + half.x, centre.z - half.z, centre.z + half.z};
 }
 
+// How many cars the garage's carousel holds.
+int carouselSize() {
+    AppSession s;
+    const engine::GameObject* garage = s.session->engine().scenes().activeScene().find("Garage");
+    EXPECT_NE(garage, nullptr);
+    const auto* carousel = garage != nullptr ? garage->getComponent<game::CarSelector>() : nullptr;
+    EXPECT_NE(carousel, nullptr);
+    return carousel != nullptr ? static_cast<int>(carousel->carPrefabs.size()) : 0;
+}
+
 TEST(LevelRoads, EveryCarAtFullThrottleStaysOnTheRoadThroughItsRunEnd) {
+    const int cars = carouselSize();
+    EXPECT_GT(cars, 0);
     for (const std::string level : {"Sehir", "Otoyol"}) {
-        for (int car = 0; car < 3; ++car) {
+        for (int car = 0; car < cars; ++car) {
             SCOPED_TRACE(level + ", car " + std::to_string(car));
             AppSession s;
             for (int i = 0; i < car; ++i) {

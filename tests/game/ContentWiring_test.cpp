@@ -20,8 +20,17 @@ struct Wiring {
     std::string level1Cars = "[Sedan, Hatchback, Bus]";
     std::string level2Cars = "[Sedan, Hatchback, Bus]";
     std::string fixedLevel = "menu";
+    /// What the Sedan template says of itself beside its name.
+    std::string sedan = "tag: Player, layer: 8";
+    /// The layers the AI car reacts to.
+    std::string aiLayers = "[8]";
+    /// The scene level1's Restart button loads.
+    std::string restart = "level1";
+    /// The loose part's release in level1.
+    std::string release = "{parentObject: Spawn, childObject: Spawn}";
     /// Each fault as "file:line:column: message", files under the content folder, in order.
     std::vector<std::string> faults = {};
+    std::vector<std::string> warnings = {};
 };
 
 void PrintTo(const Wiring& w, std::ostream* os) {
@@ -43,14 +52,30 @@ objects:
 )";
 }
 
-std::string level1(const std::string& cars) {
+// level1 has a run end whose plain Restart button loads a scene by name.
+std::string level1(const Wiring& w) {
     return R"(
 objects:
   - name: Level
     components:
       - CarSpawner: {carPrefabs: )" +
-           cars + R"(, spawnPoint: Spawn}
+           w.level1Cars + R"(, spawnPoint: Spawn}
+      - DetachChildOnEnable: )" +
+           w.release + R"(
   - name: Spawn
+  - name: RunEnd
+    components:
+      - VelmarAds: {adloader: Ads, restartBtn: Restart, menuBtn: Menu, restartBtnAds: Restart,
+                    menuBtnAds: Menu}
+  - name: Ads
+    components: [InterstitialAd]
+  - name: Restart
+    components:
+      - Button: {onClick: [{loadScene: )" +
+           w.restart + R"(}]}
+  - name: Menu
+    components:
+      - Button: {onClick: [{loadScene: menu}]}
 )";
 }
 
@@ -60,10 +85,11 @@ constexpr const char* kLevel2 = "objects:\n  - template: Rig\n";
 std::string templates(const Wiring& w) {
     return R"(
 templates:
-  - name: Sedan
-  - name: Hatchback
-  - name: Bus
-  - name: Truck
+  - {name: Sedan, )" +
+           w.sedan + R"(}
+  - {name: Hatchback, tag: Player, layer: 8}
+  - {name: Bus, tag: Player, layer: 8}
+  - {name: Truck, tag: Player, layer: 8}
   - name: Rig
     children:
       - name: Spawner
@@ -74,7 +100,14 @@ templates:
       - name: Back
         components:
           - LevelManager: {gidilecekLevel: )" +
-           w.fixedLevel + "}\n";
+           w.fixedLevel + R"(}
+  - name: Traffic
+    components:
+      - AudioSource
+      - RagdollYaratCs: {prefab: Traffic, surucuparca1: Traffic, surucuparca2: Traffic,
+                         airbag: Traffic, vfxListesi: [], patlamaSes: Traffic, yanmaSes: Traffic,
+                         isAI: true, tetiklemeKatmanlari: )" +
+           w.aiLayers + "}\n";
 }
 
 class ContentWiring : public testing::TestWithParam<Wiring> {};
@@ -86,7 +119,7 @@ TEST_P(ContentWiring, CarouselAndSpawnersAgreeAndPicturesNameScenes) {
     content.write("assets.yaml", "sprites: [level1, level2, snow]\n");
     content.write("templates/all.yaml", templates(w));
     content.write("scenes/menu.yaml", menu(w));
-    content.write("scenes/level1.yaml", level1(w.level1Cars));
+    content.write("scenes/level1.yaml", level1(w));
     content.write("scenes/level2.yaml", kLevel2);
     scenedata::Registry registry;
     scenedata::registerEngineComponents(registry);
@@ -95,21 +128,37 @@ TEST_P(ContentWiring, CarouselAndSpawnersAgreeAndPicturesNameScenes) {
     const auto loaded = scenedata::loadContent(content.dir(), registry);
     ASSERT_TRUE(loaded.content) << loaded.faults.front().text();
 
-    std::vector<std::string> got;
     const std::string folder = content.file("");
-    for (const auto& f : game::checkWiring(*loaded.content)) {
-        std::string text = f.text();
-        for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder)) {
-            text.erase(at, folder.size());
+    const auto texts = [&folder](const std::vector<scenedata::Diagnostic>& diagnostics) {
+        std::vector<std::string> out;
+        for (const auto& d : diagnostics) {
+            std::string text = d.text();
+            for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder)) {
+                text.erase(at, folder.size());
+            }
+            out.push_back(text);
         }
-        got.push_back(text);
-    }
-    EXPECT_EQ(got, w.faults);
+        return out;
+    };
+    const auto report = game::checkWiring(*loaded.content);
+    EXPECT_EQ(texts(report.faults), w.faults);
+    EXPECT_EQ(texts(report.warnings), w.warnings);
 }
 
 const std::string consequence =
     " in the carousel; the car chosen in the garage is the car at the same index here";
 const std::string carousel = "the garage's carousel (Garage in scenes/menu.yaml:5:35)";
+const std::string ofTheCarousel =
+    " (a car of Garage CarSelector.carPrefabs in scenes/menu.yaml:5:35)";
+
+// The fault of a car template at `place` in templates/all.yaml whose layer the AI car ignores.
+std::string ignoredByAi(const std::string& place, const std::string& car, int layer) {
+    return "templates/all.yaml:" + place + ": " + car + ": the car is on layer " +
+           std::to_string(layer) +
+           ", which the AI car's RagdollYaratCs.tetiklemeKatmanlari (Traffic in "
+           "templates/all.yaml:19:9) does not name, so AI cars never react to it" +
+           ofTheCarousel;
+}
 const std::string placedInLevel2 = " (the template Rig, placed in scenes/level2.yaml:2:5)";
 
 // Each fault stands on the value that is wrong: the list item of the car that differs (the
@@ -148,7 +197,29 @@ INSTANTIATE_TEST_SUITE_P(
                .faults = {"templates/all.yaml:15:44: Rig/Back: LevelManager.gidilecekLevel "
                           "'garage' names no scene of the build list (build.yaml), so its button "
                           "loads nothing" +
-                          placedInLevel2}}),
+                          placedInLevel2}},
+        // A car added by copying a template's name but none of its tag and layer.
+        Wiring{.name = "CarWithoutItsTagAndLayer",
+               .sedan = "tag: Untagged",
+               .faults = {"templates/all.yaml:3:5: Sedan: the car's tag is 'Untagged', not "
+                          "'Player': the game finds the player's car by that tag, so this one "
+                          "could not be driven, followed by the camera or crash" +
+                              ofTheCarousel,
+                          ignoredByAi("3:5", "Sedan", 0)}},
+        Wiring{.name = "AiCarsReactToAnotherLayer",
+               .aiLayers = "[9]",
+               .faults = {ignoredByAi("5:5", "Bus", 8), ignoredByAi("4:5", "Hatchback", 8),
+                          ignoredByAi("3:5", "Sedan", 8)}},
+        // level1 copied from level2 keeps restarting level2.
+        Wiring{.name = "RestartOfACopiedLevel",
+               .restart = "level2",
+               .warnings = {"scenes/level1.yaml:16:28: Restart: the Restart button of the run end "
+                            "(RunEnd VelmarAds.restartBtn) loads 'level2', not its own scene "
+                            "'level1'"}},
+        Wiring{.name = "ReleaseWithoutItsObjects",
+               .release = "{childObject: Spawn}",
+               .warnings = {"scenes/level1.yaml:6:9: Level: DetachChildOnEnable.parentObject "
+                            "is not set, so the enable releases nothing"}}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -31,6 +31,7 @@ protected:
     void writeValidFolder() {
         content.write("build.yaml", "scenes: [menu]\nlayers: {Car: 8}\n");
         content.write("assets.yaml", "sprites: [pic]\n");
+        content.write("pictures/pic.png", "");
         content.write("templates/cars.yaml", "templates:\n  - name: Car\n");
         content.write("scenes/menu.yaml", "objects:\n  - name: A\n    components: [Gadget]\n");
     }
@@ -250,6 +251,26 @@ TEST_F(Faults, ASceneFileLeftOutOfTheBuildListIsAWarning) {
     EXPECT_EQ(result.faults.size(), 1u);
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_EQ(result.warnings[0].text(), warning);
+}
+
+TEST_F(Faults, ASpriteWithoutItsPictureIsAWarningAtItsName) {
+    content.write("assets.yaml", "sprites:\n  - pic\n  - snow\n  - ../pic\n");
+    const auto result = scenedata::loadContent(content.dir(), registry);
+    EXPECT_TRUE(result.content);
+    std::vector<std::string> warnings;
+    for (const auto& w : result.warnings) {
+        warnings.push_back(w.text());
+    }
+    const std::string file = content.file("assets.yaml");
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  file + ":3:5: sprite 'snow' has no picture pictures/snow.png, so the window "
+                         "draws it as a blank box",
+                  file + ":4:5: sprite '../pic' has no picture pictures/../pic.png, so the "
+                         "window draws it as a blank box"}));
+    // The picture added, the same folder read again gives the warning no more.
+    content.write("pictures/snow.png", "");
+    EXPECT_EQ(scenedata::loadContent(content.dir(), registry).warnings.size(), 1u);
 }
 
 TEST_F(Faults, AMissingBuildListIsAFaultOfTheWholeFile) {
