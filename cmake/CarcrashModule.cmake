@@ -30,12 +30,19 @@ function(carcrash_install name export_name dir)
 endfunction()
 
 # carcrash_tests(NAME DIR [DEPS...]): one test program for the test files under one folder.
+# In the web build the tests run under node, which draws nothing and starts no other program.
 function(carcrash_tests name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "/(render|window)/|/CommandLine_test\\.cpp$")
+  endif()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
+  if(EMSCRIPTEN)
+    carcrash_node_program(${name})
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   # A test is named as GoogleTest names it (parameterised cases by their case names), never

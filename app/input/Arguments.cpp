@@ -1,5 +1,7 @@
 #include "app/input/Arguments.hpp"
 
+#include "platform/engine/StandardLibrary.hpp"
+
 #include <charconv>
 #include <cmath>
 
@@ -8,7 +10,7 @@ namespace app {
 std::optional<double> parseNumber(const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const auto [ptr, ec] = engine::numberFromChars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Slider.hpp"
+#include "platform/engine/StandardLibrary.hpp"
 #include "platform/vehicle/CarController.hpp"
 
 #include <charconv>
@@ -163,7 +164,7 @@ void addWords(const Action::Step& a, std::string& out) {
 float floatWord(Arguments& a, float least, float most) {
     const std::string& w = a.word();
     float value = 0;
-    const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+    const auto [ptr, ec] = engine::numberFromChars(w.data(), w.data() + w.size(), value);
     if (ec != std::errc() || ptr != w.data() + w.size() || !std::isfinite(value) || value < least ||
         value > most) {
         throw UsageError{};

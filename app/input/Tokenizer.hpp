@@ -1,6 +1,7 @@
 #pragma once
 
-#include <charconv>
+#include "platform/engine/StandardLibrary.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +20,7 @@ std::string quoteWord(std::string_view word);
 
 /// `value` in the shortest digits that read back as the same float or double.
 template <class T> std::string numberWord(T value) {
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    return engine::shortestText(value);
 }
 
 } // namespace app

@@ -34,7 +34,8 @@ std::vector<ContentFile> fingerprintContent(const fs::path& folder) {
             {printable(relative.generic_string(), std::numeric_limits<std::size_t>::max()),
              hash.value()});
     }
-    std::ranges::sort(files, {}, &ContentFile::path);
+    std::sort(files.begin(), files.end(),
+              [](const ContentFile& a, const ContentFile& b) { return a.path < b.path; });
     return files;
 }
 
@@ -59,7 +60,7 @@ std::string contentDifference(const std::vector<ContentFile>& recorded,
     for (const auto& [path, hash] : before) {
         changes.push_back(std::string(path) + " is missing");
     }
-    std::ranges::sort(changes);
+    std::sort(changes.begin(), changes.end());
     constexpr std::size_t kNamed = 3;
     std::string text;
     for (std::size_t i = 0; i < changes.size() && i < kNamed; ++i) {

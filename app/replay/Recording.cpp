@@ -2,6 +2,7 @@
 
 #include "app/input/Tokenizer.hpp"
 #include "platform/engine/RegularFile.hpp"
+#include "platform/engine/StandardLibrary.hpp"
 #include "platform/engine/StoredSettings.hpp"
 
 #include <algorithm>
@@ -152,7 +153,8 @@ private:
     template <class T>
     T number(std::string_view text, std::string_view what, double least, double most) const {
         T value = 0;
-        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const auto [ptr, ec] =
+            engine::numberFromChars(text.data(), text.data() + text.size(), value);
         if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() ||
             !std::isfinite(value) || value < least || value > most) {
             fail(std::string(what) + " is a number in " + numberWord(least) + ".." +

@@ -43,8 +43,8 @@ void Narrator::afterFrame(engine::Engine& engine) {
     std::erase_if(crashed_, [](const auto& car) { return !car; });
     const engine::Scene& scene = engine.scenes().activeScene();
     for (game::RagdollYaratCs* car : componentsInScene<game::RagdollYaratCs>(scene)) {
-        const bool told =
-            std::ranges::any_of(crashed_, [car](const auto& c) { return c.get() == car; });
+        const bool told = std::any_of(crashed_.begin(), crashed_.end(),
+                                      [car](const auto& c) { return c.get() == car; });
         if (car->hasTriggered() && !told) {
             crashed_.emplace_back(*car);
             sink_(engine.time().frameCount(), engine.time().time(), crashText(*car));

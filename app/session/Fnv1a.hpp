@@ -1,6 +1,7 @@
 #pragma once
 
-#include <bit>
+#include "platform/engine/StandardLibrary.hpp"
+
 #include <cstdint>
 #include <string_view>
 
@@ -21,8 +22,8 @@ public:
             value_ = (value_ ^ ((v >> (8 * i)) & 0xff)) * 0x100000001b3ULL;
         }
     }
-    void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
-    void add(float v) { add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+    void add(double v) { add(engine::bitCast<std::uint64_t>(v)); }
+    void add(float v) { add(static_cast<std::uint64_t>(engine::bitCast<std::uint32_t>(v))); }
     std::uint64_t value() const { return value_; }
 
 private:

@@ -1,5 +1,29 @@
 #include "app/terminal/LineEditor.hpp"
 
+#ifdef __EMSCRIPTEN__
+
+#include <iostream>
+
+namespace app {
+
+// A web build has no libedit: the prompt, then a plain line.
+LineEditor::LineEditor(Completer /*completer*/) {}
+
+LineEditor::~LineEditor() = default;
+
+std::optional<std::string> LineEditor::read(const std::string& prompt) {
+    std::cout << prompt << std::flush;
+    std::string line;
+    if (!std::getline(std::cin, line)) {
+        return std::nullopt;
+    }
+    return line;
+}
+
+} // namespace app
+
+#else
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,3 +84,5 @@ std::optional<std::string> LineEditor::read(const std::string& prompt) {
 }
 
 } // namespace app
+
+#endif

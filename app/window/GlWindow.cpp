@@ -1,8 +1,9 @@
 #include "app/window/GlWindow.hpp"
 
+#include "platform/render/Gl.hpp"
+
 #include <SDL.h>
 #include <cstdlib>
-#include <epoxy/gl.h>
 #include <string_view>
 
 namespace app {
@@ -40,9 +41,15 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::stri
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3); // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -60,11 +67,13 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::stri
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error =
+            std::string("cannot create an ") + render::kContextName + " context: " + SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error = "cannot create an OpenGL 3.3 core context: the driver offers only OpenGL " +
                 std::to_string(epoxy_gl_version() / 10) + "." +
@@ -74,6 +83,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::stri
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+#endif
     SDL_GL_SetSwapInterval(1);
     return std::unique_ptr<GlWindow>(
         new GlWindow(window, context, !options.hidden && !options.sizeChosen));

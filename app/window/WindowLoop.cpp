@@ -8,11 +8,11 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Slider.hpp"
 #include "platform/engine/StoredSettings.hpp"
+#include "platform/render/Gl.hpp"
 #include "platform/render/ScreenLayout.hpp"
 
 #include <SDL.h>
 #include <algorithm>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 namespace app {

@@ -38,7 +38,7 @@ AutoRotateCamera::OnDisplay AutoRotateCamera::lookUpDisplay() const {
         return OnDisplay::Nothing;
     }
     const auto& children = player->children();
-    const bool bus = std::ranges::any_of(children, [](const auto& child) {
+    const bool bus = std::any_of(children.begin(), children.end(), [](const auto& child) {
         return !child->isDestroyed() && child->compareTag("bus");
     });
     return bus ? OnDisplay::Bus : OnDisplay::Car;

@@ -14,7 +14,7 @@ void OptimizedRandomSpawner::onFirstFrame() {
     std::vector<int> chosen; // in the order first drawn
     while (std::ssize(chosen) < spawnCount) {
         const int i = engine().random().range(0, static_cast<int>(prefabs.size()));
-        if (std::ranges::find(chosen, i) == chosen.end()) {
+        if (std::find(chosen.begin(), chosen.end(), i) == chosen.end()) {
             chosen.push_back(i);
         }
     }

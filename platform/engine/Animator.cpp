@@ -124,7 +124,8 @@ void Animator::everyFrame() {
 }
 
 const AnimatorState* Animator::findState(std::string_view name) const {
-    const auto it = std::ranges::find(states, name, &AnimatorState::name);
+    const auto it = std::find_if(states.begin(), states.end(),
+                                 [name](const AnimatorState& s) { return s.name == name; });
     return it != states.end() ? &*it : nullptr;
 }
 

@@ -413,15 +413,19 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
     // A pair that left and came back since the last step hears its exit before its new enter.
     const auto back = std::stable_partition(
         removalExits_.begin(), removalExits_.end(), [this](const TriggerEvent& e) {
-            return std::ranges::binary_search(touching_, pairKey(e.trigger.index, e.other.index));
+            return std::binary_search(touching_.begin(), touching_.end(),
+                                      pairKey(e.trigger.index, e.other.index));
         });
     out.insert(out.end(), removalExits_.begin(), back);
-    std::ranges::set_difference(touching_, touched_, std::back_inserter(scratch_));
+    std::set_difference(touching_.begin(), touching_.end(), touched_.begin(), touched_.end(),
+                        std::back_inserter(scratch_));
     append(TriggerPhase::Enter);
-    std::ranges::set_intersection(touching_, touched_, std::back_inserter(scratch_));
+    std::set_intersection(touching_.begin(), touching_.end(), touched_.begin(), touched_.end(),
+                          std::back_inserter(scratch_));
     append(TriggerPhase::Stay);
     out.insert(out.end(), back, removalExits_.end());
-    std::ranges::set_difference(touched_, touching_, std::back_inserter(scratch_));
+    std::set_difference(touched_.begin(), touched_.end(), touching_.begin(), touching_.end(),
+                        std::back_inserter(scratch_));
     append(TriggerPhase::Exit);
     std::swap(touched_, touching_);
     pairsIndexed_ = false;
@@ -448,7 +452,7 @@ void CollisionWorld::drainRemovalExits(std::vector<TriggerEvent>& out) {
     }
     if (leaving_.size() > 1) {
         // Two leaving colliders may share a pair; and the exits go out in the pairs' order.
-        std::ranges::sort(drainScratch_);
+        std::sort(drainScratch_.begin(), drainScratch_.end());
         drainScratch_.erase(std::unique(drainScratch_.begin(), drainScratch_.end()),
                             drainScratch_.end());
     }
@@ -639,7 +643,7 @@ void CollisionWorld::sortEntries(std::array<std::size_t, 2> sorted, const Crowdi
             for (Entry& e : entries) {
                 fillEntry(e);
             }
-            std::ranges::sort(entries, byLow);
+            std::sort(entries.begin(), entries.end(), byLow);
         }
         return;
     }

@@ -11,7 +11,7 @@ bool ReportedFaults::firstTime(const Component& component, std::string_view faul
     // place never inherits them.
     std::erase_if(entries_, [](const Entry& e) { return e.component.expired(); });
     const std::weak_ptr<const Component> self = component.weak_from_this();
-    const bool known = std::ranges::any_of(entries_, [&](const Entry& e) {
+    const bool known = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return !e.component.owner_before(self) && !self.owner_before(e.component) &&
                e.fault == fault;
     });

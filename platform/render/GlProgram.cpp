@@ -1,6 +1,7 @@
 #include "platform/render/GlProgram.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.hpp"
+
 #include <stdexcept>
 #include <vector>
 
@@ -10,9 +11,9 @@ namespace {
 
 GLuint compile(GLenum kind, std::string_view source) {
     const GLuint shader = glCreateShader(kind);
-    const char* text = source.data();
-    const auto length = static_cast<GLint>(source.size());
-    glShaderSource(shader, 1, &text, &length);
+    const char* texts[] = {kGlslHeader, source.data()};
+    const GLint lengths[] = {-1, static_cast<GLint>(source.size())};
+    glShaderSource(shader, 2, texts, lengths);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

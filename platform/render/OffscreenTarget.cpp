@@ -1,6 +1,6 @@
 #include "platform/render/OffscreenTarget.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.hpp"
 
 namespace render {
 

@@ -1,8 +1,9 @@
 #include "platform/render/Picture.hpp"
 
+#include "platform/render/Gl.hpp"
+
 #include <cassert>
 #include <cstring>
-#include <epoxy/gl.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 

@@ -1,8 +1,7 @@
 #include "platform/render/PictureTextures.hpp"
 
+#include "platform/render/Gl.hpp"
 #include "platform/render/Picture.hpp"
-
-#include <epoxy/gl.h>
 
 namespace render {
 

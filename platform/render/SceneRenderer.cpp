@@ -1,15 +1,15 @@
 #include "platform/render/SceneRenderer.hpp"
 
+#include "platform/render/Gl.hpp"
+
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace render {
 
 namespace {
 
-constexpr const char* kShapeVertex = R"(#version 330 core
-layout(location = 0) in vec3 position;
+constexpr const char* kShapeVertex = R"(layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;
 uniform mat4 viewProjection;
@@ -23,8 +23,7 @@ void main() {
 }
 )";
 
-constexpr const char* kShapeFragment = R"(#version 330 core
-in vec3 worldNormal;
+constexpr const char* kShapeFragment = R"(in vec3 worldNormal;
 uniform vec4 colour;
 uniform vec3 lightDirection;
 uniform vec3 lightColour;
@@ -37,8 +36,7 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec3 centre;
+constexpr const char* kParticleVertex = R"(layout(location = 0) in vec3 centre;
 layout(location = 1) in float size;
 layout(location = 2) in vec4 colour;
 uniform mat4 viewProjection;
@@ -55,8 +53,7 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleFragment = R"(#version 330 core
-in vec4 particleColour;
+constexpr const char* kParticleFragment = R"(in vec4 particleColour;
 in vec2 corner;
 out vec4 fragment;
 void main() {

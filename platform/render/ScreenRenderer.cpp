@@ -4,6 +4,7 @@
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Slider.hpp"
 #include "platform/engine/Text.hpp"
+#include "platform/render/Gl.hpp"
 
 #include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
@@ -36,7 +37,7 @@ ScreenRenderer::ScreenRenderer(std::filesystem::path picturesFolder)
     config.OversampleH = config.OversampleV = 1;
     config.PixelSnapH = true;
     font_ = io.Fonts->AddFontDefault(&config);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kGlslVersion);
     ImGui::SetCurrentContext(previous);
 }
 

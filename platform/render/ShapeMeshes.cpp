@@ -1,9 +1,10 @@
 #include "platform/render/ShapeMeshes.hpp"
 
+#include "platform/render/Gl.hpp"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/vec2.hpp>
@@ -167,10 +168,14 @@ ShapeMeshes::ShapeMeshes() {
     std::vector<std::uint32_t> indices;
     for (std::size_t i = 0; i < ranges_.size(); ++i) {
         const Mesh m = meshOf(static_cast<engine::MeshShape>(i));
-        ranges_[i] = {static_cast<int>(indices.size()), static_cast<int>(m.indices.size()),
-                      static_cast<int>(vertices.size())};
+        ranges_[i] = {static_cast<int>(indices.size()), static_cast<int>(m.indices.size())};
+        // Each shape's indices point at its own vertices in the shared buffer (OpenGL ES has no
+        // base-vertex draws).
+        const auto first = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
-        indices.insert(indices.end(), m.indices.begin(), m.indices.end());
+        for (const std::uint32_t index : m.indices) {
+            indices.push_back(first + index);
+        }
     }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -199,10 +204,9 @@ ShapeMeshes::~ShapeMeshes() {
 
 void ShapeMeshes::draw(engine::MeshShape shape, int instances) const {
     const Range& r = ranges_[static_cast<std::size_t>(shape)];
-    glDrawElementsInstancedBaseVertex(
+    glDrawElementsInstanced(
         GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * 4), instances,
-        r.baseVertex);
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * 4), instances);
 }
 
 } // namespace render

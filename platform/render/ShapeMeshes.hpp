@@ -28,7 +28,6 @@ private:
     struct Range {
         int firstIndex = 0;
         int indexCount = 0;
-        int baseVertex = 0;
     };
     unsigned vao_ = 0, vertices_ = 0, indices_ = 0;
     std::array<Range, 5> ranges_{};

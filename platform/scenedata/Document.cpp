@@ -243,7 +243,7 @@ private:
             }
             if (left_ < count) {
                 const std::size_t size = std::max(count, kBlock);
-                blocks.push_back(std::make_unique_for_overwrite<T[]>(size));
+                blocks.push_back(std::unique_ptr<T[]>(new T[size])); // left uninitialised
                 free_ = blocks.back().get();
                 left_ = size;
             }

@@ -1,5 +1,6 @@
 #include "platform/scenedata/FieldKind.hpp"
 
+#include "platform/engine/StandardLibrary.hpp"
 #include "platform/scenedata/Registry.hpp"
 
 #include <charconv>
@@ -11,9 +12,7 @@ std::string kindName(const Registry& registry, std::type_index type) {
 }
 
 std::string showFloat(float v) {
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+    return engine::shortestText(v);
 }
 
 std::string showFloats(std::initializer_list<float> values) {

@@ -3,6 +3,7 @@
 #include "platform/engine/Component.hpp"
 #include "platform/engine/EnumNames.hpp"
 #include "platform/engine/HtmlColour.hpp"
+#include "platform/engine/StandardLibrary.hpp"
 #include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/ReadContext.hpp"
 
@@ -82,7 +83,7 @@ template <class F> std::optional<F> decodeFloat(std::string_view t) {
     }
     float value = 0;
     const auto [end, error] =
-        std::from_chars(t.data() + (t.front() == '+' ? 1 : 0), t.data() + t.size(), value);
+        engine::numberFromChars(t.data() + (t.front() == '+' ? 1 : 0), t.data() + t.size(), value);
     if (error != std::errc() || end != t.data() + t.size()) {
         return std::nullopt;
     }

@@ -92,7 +92,7 @@ void Mixer::hear(std::vector<Wanted>& wanted,
     std::vector<Voice> started;
     for (const Wanted& w : wanted) {
         const auto group = groupIndex(w.clip->group);
-        const auto it = std::ranges::find_if(voices_, [&](const Voice& v) {
+        const auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
             return !v.leaving && v.playback == w.playback && v.source.get() == w.source.get();
         });
         if (it != voices_.end()) {
@@ -139,7 +139,8 @@ void Mixer::hear(std::vector<Wanted>& wanted,
 }
 
 std::size_t Mixer::groupIndex(std::string_view name) {
-    const auto it = std::ranges::find(groups_, name, &Group::name);
+    const auto it = std::find_if(groups_.begin(), groups_.end(),
+                                 [name](const Group& g) { return g.name == name; });
     if (it != groups_.end()) {
         return std::size_t(it - groups_.begin());
     }
@@ -150,7 +151,7 @@ std::size_t Mixer::groupIndex(std::string_view name) {
 void Mixer::render(std::span<std::int16_t> stereo) {
     const std::unique_lock hold(lock_, std::try_to_lock);
     if (!hold.owns_lock()) {
-        std::ranges::fill(stereo, std::int16_t(0));
+        std::fill(stereo.begin(), stereo.end(), std::int16_t(0));
         ++starved_;
         return;
     }
