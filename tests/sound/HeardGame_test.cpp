@@ -6,6 +6,7 @@
 #include "platform/sound/Mixer.hpp"
 #include "platform/sound/SoftLimiter.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -92,7 +93,7 @@ protected:
 };
 
 bool silent(const Samples& s) {
-    return std::ranges::all_of(s, [](std::int16_t v) { return v == 0; });
+    return std::all_of(s.begin(), s.end(), [](std::int16_t v) { return v == 0; });
 }
 
 // The samples a start, a stop or a change of gain glides over.
@@ -136,7 +137,8 @@ TEST_F(HeardGame, TheRadioIsSilentWhileMutedAndPlaysItsSecondTrackAtTheSliderVol
     ASSERT_GT(atHalf.size(), std::size_t(kRate / 3));
     EXPECT_LE(worstDifference(atHalf, rock, 0, 0.5 * music), 1);
     EXPECT_LE(worstDifference(atFull, rock, atHalf.size(), music), 1);
-    EXPECT_GT(*std::ranges::max_element(atFull), 8000); // loud, not a near-silence that matches
+    EXPECT_GT(*std::max_element(atFull.begin(), atFull.end()),
+              8000); // loud, not a near-silence that matches
 
     // Muted again: paused, and silent once it has faded.
     run("click Canvas/Mute");
@@ -162,7 +164,7 @@ TEST_F(HeardGame, TheExplosionIsHeardFromItsStartInTheFrameOfTheCrash) {
     const Samples then = heardDuring("wait 20f");
     crash.insert(crash.end(), then.begin(), then.end());
     EXPECT_LE(worstDifference(crash, bang, 0, mixGain(session_->engine(), "effects")), 1);
-    EXPECT_GT(*std::ranges::max_element(crash), 8000);
+    EXPECT_GT(*std::max_element(crash.begin(), crash.end()), 8000);
 }
 
 TEST_F(HeardGame, ACarDestroyedOrSwitchedOffFadesOutInThatFrame) {

@@ -4,6 +4,7 @@
 #include "app/replay/Replay.hpp"
 #include "support/TempFolder.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -278,7 +279,8 @@ TEST(ContentFingerprint, NamesWhatDiffers) {
 TEST(ContentFingerprint, LeavesOutScriptsAndPages) {
     const auto files = app::fingerprintContent(bundledContent());
     const auto has = [&files](std::string_view path) {
-        return std::ranges::find(files, path, &app::ContentFile::path) != files.end();
+        return std::any_of(files.begin(), files.end(),
+                           [&](const app::ContentFile& f) { return f.path == path; });
     };
     EXPECT_TRUE(has("build.yaml"));
     EXPECT_TRUE(has("scenes/menu.yaml"));

@@ -76,13 +76,13 @@ TEST_P(OptimizedRandomSpawnerShape, ThreeDistinctTemplatesOnTheFirstThreePoints)
             EXPECT_EQ(placed[k].second, static_cast<int>(k));
             names.push_back(placed[k].first);
         }
-        std::ranges::sort(names);
-        EXPECT_EQ(std::ranges::adjacent_find(names), names.end()) << "an index twice";
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "an index twice";
         EXPECT_TRUE(level.log.entries().empty());
         seen.push_back(placed);
     }
-    std::ranges::sort(seen);
-    EXPECT_GT(std::ranges::unique(seen).begin() - seen.begin(), 1) << "the choice is drawn";
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 1) << "the choice is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Config, OptimizedRandomSpawnerShape,

@@ -53,7 +53,7 @@ std::vector<std::string> sortedNames(const Placement& placed) {
     for (const auto& p : placed) {
         out.push_back(p.first);
     }
-    std::ranges::sort(out);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -62,7 +62,7 @@ std::vector<int> sortedPoints(const Placement& placed) {
     for (const auto& p : placed) {
         out.push_back(p.second);
     }
-    std::ranges::sort(out);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

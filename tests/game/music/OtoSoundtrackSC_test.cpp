@@ -106,7 +106,7 @@ TEST_F(PlaylistFixture, PassesArePermutationsOfTheList) {
     ASSERT_EQ(passes.size(), 60u);
     for (std::size_t pass = 0; pass < 20; ++pass) {
         std::vector<std::string> heard(passes.begin() + 3 * pass, passes.begin() + 3 * pass + 3);
-        std::ranges::sort(heard);
+        std::sort(heard.begin(), heard.end());
         EXPECT_EQ(heard, (std::vector<std::string>{"A", "B", "C"})) << "pass " << pass;
     }
 }

@@ -67,7 +67,7 @@ TEST_F(IntroFixture, EveryPassIsAPermutationAndTheIntroIsNotInIt) {
     for (std::size_t pass = 0; pass < 20; ++pass) {
         const auto from = heard.begin() + 1 + 3 * static_cast<std::ptrdiff_t>(pass);
         std::vector<std::string> names(from, from + 3);
-        std::ranges::sort(names);
+        std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"})) << "pass " << pass;
     }
 }
