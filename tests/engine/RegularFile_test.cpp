@@ -32,6 +32,9 @@ TEST_F(RegularFileTest, ReadsARegularFileOrASymlinkToOneUpToItsLimit) {
 }
 
 TEST_F(RegularFileTest, RefusesWhatIsNotARegularFileWithoutReadingIt) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's node file system makes no FIFOs";
+#endif
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     fs::create_directory(dir_ / "folder");
     fs::create_symlink("/dev/zero", dir_ / "zero");

@@ -380,6 +380,9 @@ TEST_F(StoredSettingsDefaultPath, FollowsXdgDataHomeThenHome) {
 // What is not a regular file is never read, renamed or replaced: a FIFO would block the
 // start, /dev/zero would fill memory, and renaming a device aside would break the system.
 TEST_F(StoredSettingsTest, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's node file system makes no FIFOs";
+#endif
     ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
     fs::create_directory(folder_ / "folder");
     fs::create_symlink("/dev/zero", folder_ / "zero");
@@ -452,6 +455,9 @@ TEST_F(StoredSettingsTest, AFileLargerThanTheLimitIsKeptAsideUnread) {
 // Only the stale temporary files of this settings file's own saves go; a save in progress in
 // another run of the game, and anything else, stays.
 TEST_F(StoredSettingsTest, StaleTemporaryFilesOfACutShortSaveAreRemovedAtStart) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's node file system sets no file times";
+#endif
     const auto old =
         fs::file_time_type::clock::now() - StoredSettings::kStaleTempAge - std::chrono::minutes(1);
     const std::vector<std::string> kept = {

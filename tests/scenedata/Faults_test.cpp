@@ -283,6 +283,9 @@ TEST_F(Faults, AMissingBuildListIsAFaultOfTheWholeFile) {
 // A content file whose place holds something else than a regular file is one fault naming it;
 // it is never opened for reading, so nothing blocks on a FIFO or reads /dev/zero without end.
 TEST_F(Faults, AFileThatIsNotARegularFileIsOneFaultNamingItAndWhy) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's node file system makes no FIFOs";
+#endif
     namespace fs = std::filesystem;
     struct Case {
         const char* file;
