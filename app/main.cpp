@@ -6,6 +6,7 @@
 #include "app/report/PrintableText.hpp"
 #include "app/session/GameSession.hpp"
 #include "app/terminal/Terminal.hpp"
+#include "app/window/BrowserPage.hpp"
 #include "app/window/OffscreenView.hpp"
 #include "app/window/ShotCommand.hpp"
 #include "app/window/WindowLoop.hpp"
@@ -202,30 +203,60 @@ std::optional<std::pair<int, int>> parseSize(const std::string& text) {
     return std::pair(w, h);
 }
 
+int endRecording(app::Recorder* recorder, app::GameSession& session, const app::LogPrinter& printer,
+                 int result) {
+    std::string error;
+    if (recorder != nullptr && !recorder->finish(session.engine(), error)) {
+        printer.problem("error", "carcrash: " + error);
+        return 1;
+    }
+    return result;
+}
+
+// The window and its loop, on the heap: in a browser the page's frames run the loop after the
+// frame of `window` is gone (the session, the interpreter and the recorder live in main's, which
+// is kept).
+struct WindowGame {
+    std::unique_ptr<app::GlWindow> window;
+    std::unique_ptr<app::WindowLoop> loop;
+    int result = 0;
+};
+
 int window(app::GameSession& session, app::CommandInterpreter& interpreter,
-           const app::WindowOptions& options, const std::filesystem::path& contentDir,
+           const app::WindowOptions& options, bool touch, const std::filesystem::path& contentDir,
            const std::string& scriptFile, app::Recorder* recorder) {
     const app::LogPrinter& printer = interpreter.printer();
     std::string problem;
-    auto window = app::GlWindow::open(options, problem);
-    if (!window) {
+    auto game = std::make_unique<WindowGame>();
+    game->window = app::GlWindow::open(options, problem);
+    if (!game->window) {
         printer.problem("error", "carcrash: " + problem);
         return 3;
     }
-    app::WindowLoop loop(*window, session, interpreter, contentDir);
+    game->loop = std::make_unique<app::WindowLoop>(*game->window, session, interpreter, contentDir);
+    app::WindowLoop& loop = *game->loop;
     if (recorder != nullptr) {
         loop.record(*recorder);
     }
-    int result = 0;
+    if (touch) {
+        loop.touchScreen();
+    }
     if (!scriptFile.empty()) {
         auto script = readScript(printer, scriptFile);
         if (!script) {
             return 1;
         }
-        result = loop.watchScript(*script, scriptFile);
+        game->result = loop.watchScript(*script, scriptFile);
     }
-    loop.run();
-    return result;
+    WindowGame* kept = game.get();
+#ifdef __EMSCRIPTEN__
+    game.release(); // the page's, for as long as it is open
+#endif
+    loop.run([kept, recorder, &session, &printer] {
+        kept->result = endRecording(recorder, session, printer, kept->result);
+        app::BrowserPage::ended(kept->result);
+    });
+    return kept->result;
 }
 
 int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
@@ -247,15 +278,6 @@ int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
 }
 
 /// The end of a recorded session: `result`, or 1 when the recording could not be written whole.
-int endRecording(app::Recorder* recorder, app::GameSession& session, const app::LogPrinter& printer,
-                 int result) {
-    std::string error;
-    if (recorder != nullptr && !recorder->finish(session.engine(), error)) {
-        printer.problem("error", "carcrash: " + error);
-        return 1;
-    }
-    return result;
-}
 
 } // namespace
 
@@ -321,6 +343,10 @@ int main(int argc, char** argv) {
     windowCmd->add_flag("--fullscreen", windowOptions.fullscreen, "fill the screen");
     bool mute = false;
     windowCmd->add_flag("--mute", mute, "play without sound (the window is heard by default)");
+    bool touch = false;
+    windowCmd->add_flag(
+        "--touch", touch,
+        "show the touch controls in a level from the start, as a touch screen does");
     auto* scriptOption =
         windowCmd
             ->add_option("--script", windowScript, "play a scenario script in the window first")
@@ -469,9 +495,8 @@ int main(int argc, char** argv) {
         windowOptions.width = width;
         windowOptions.height = height;
         windowOptions.sizeChosen = windowCmd->count("--size") > 0;
-        return endRecording(recorder.get(), *session, printer,
-                            window(*session, interpreter, windowOptions, options.contentDir,
-                                   windowScript, recorder.get()));
+        return window(*session, interpreter, windowOptions, touch, options.contentDir, windowScript,
+                      recorder.get());
     }
     if (demoCmd->parsed()) {
         const auto demo = (options.contentDir / "scenarios" / "demo.scn").string();

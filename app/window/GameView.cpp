@@ -1,5 +1,6 @@
 #include "app/window/GameView.hpp"
 
+#include "app/window/TouchControls.hpp"
 #include "game/music/OtoSoundtrackSC.hpp"
 #include "game/music/SoundtrackManager.hpp"
 #include "game/music/StartSoundtrackSC.hpp"
@@ -37,6 +38,14 @@ const engine::AudioClip* trackPlaying(const engine::Engine& engine) {
 
 } // namespace
 
+const vehicle::CarController* drivenCar(const engine::Engine& engine) {
+    const engine::GameObject* player = engine.findWithTag("Player");
+    if (player == nullptr || engine.scenes().activeScene().name() == "menu") {
+        return nullptr;
+    }
+    return player->getComponentInChildren<vehicle::CarController>();
+}
+
 GameView::GameView(const std::filesystem::path& contentDir) : screens_(contentDir / "pictures") {}
 
 ViewInput GameView::draw(const engine::Engine& engine, int width, int height, float deltaSeconds,
@@ -59,12 +68,12 @@ ViewInput GameView::draw(const engine::Engine& engine, int width, int height, fl
 }
 
 void GameView::drawHud(const engine::Engine& engine, const Hud& hud) {
+    if (hud.touch != nullptr) {
+        hud.touch->draw(*ImGui::GetForegroundDrawList());
+    }
     std::string lines;
     char buffer[96];
-    const engine::GameObject* player = engine.findWithTag("Player");
-    const auto* car =
-        player != nullptr ? player->getComponentInChildren<vehicle::CarController>() : nullptr;
-    if (car != nullptr && engine.scenes().activeScene().name() != "menu") {
+    if (const auto* car = drivenCar(engine)) {
         std::snprintf(buffer, sizeof buffer, "%.0f km/h\n", std::abs(car->speed()) * 3.6);
         lines += buffer;
     }

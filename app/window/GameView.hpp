@@ -14,14 +14,24 @@ struct ImFont;
 namespace engine {
 class Engine;
 }
+namespace vehicle {
+class CarController;
+}
 
 namespace app {
+
+class TouchControls;
 
 /// The small display over the game that a player wants.
 struct Hud {
     /// Frames per second to show; below 0 shows none.
     double framesPerSecond = -1;
+    /// The touch controls to show over the level, or none.
+    const TouchControls* touch = nullptr;
 };
+
+/// The player's car while a level is played (outside the garage), or null.
+const vehicle::CarController* drivenCar(const engine::Engine& engine);
 
 /// What the window draws over the game's screens and HUD: its own menu, or the mark of the
 /// focused widget.

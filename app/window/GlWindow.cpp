@@ -18,9 +18,16 @@ bool showsNothing(std::string_view driver) {
 } // namespace
 
 std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::string& error) {
+    // Fingers are the touch controls' or the pointer's, told apart by the window loop: SDL makes
+    // no mouse of them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+    const bool display = true; // the page's canvas
+#else
     const bool display = std::getenv("DISPLAY") != nullptr ||
                          std::getenv("WAYLAND_DISPLAY") != nullptr ||
                          std::getenv("SDL_VIDEODRIVER") != nullptr;
+#endif
     if (!display) {
         // A window nobody sees needs no display: SDL's offscreen driver (EGL) serves, without
         // the other drivers' complaints about the display that is not there. A window to be

@@ -2,6 +2,7 @@
 
 #include "app/console/CommandInterpreter.hpp"
 #include "app/console/ScenarioRunner.hpp"
+#include "app/window/BrowserPage.hpp"
 #include "app/window/ScreenActions.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/engine/Button.hpp"
@@ -14,6 +15,11 @@
 #include <SDL.h>
 #include <algorithm>
 #include <imgui.h>
+#include <limits>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace app {
 
@@ -54,6 +60,9 @@ void drawFocusMark(const render::ScreenRect& r) {
                                             IM_COL32(250, 200, 40, 255), pad * 2, 0, pad);
 }
 
+// The mouse, when it holds a touch control (window --touch on the desktop), counts as a finger.
+constexpr std::int64_t kMouseFinger = std::numeric_limits<std::int64_t>::min();
+
 } // namespace
 
 WindowLoop::WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
@@ -90,19 +99,64 @@ int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
     return runScenario(interpreter_, script, fileName);
 }
 
-void WindowLoop::run() {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (;;) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double seconds = std::clamp(static_cast<double>(now - last) / ticks,
-                                          kShortestFrameStep, kLongestFrameStep);
-        last = now;
-        if (!frame(seconds)) {
-            break;
-        }
+void WindowLoop::run(std::function<void()> ended) {
+    ended_ = std::move(ended);
+    lastFrame_ = SDL_GetPerformanceCounter();
+    BrowserPage::answerWhere([this](std::string_view name) { return where(name); });
+    BrowserPage::onClose([this] { closing_ = true; });
+#ifdef __EMSCRIPTEN__
+    // The browser shows a frame when it is ready for one: the page's frames run the loop, and
+    // this never returns (main's frame is kept; what the loop uses lives there or on the heap).
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto& loop = *static_cast<WindowLoop*>(self);
+            if (!loop.frame(loop.sinceLastFrame())) {
+                emscripten_cancel_main_loop();
+                loop.savePreferences();
+                loop.ended_();
+            }
+        },
+        this, 0, 1);
+#else
+    while (frame(sinceLastFrame())) {
     }
     savePreferences();
+    ended_();
+#endif
+}
+
+double WindowLoop::sinceLastFrame() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double seconds = std::clamp(static_cast<double>(now - lastFrame_) / ticks,
+                                      kShortestFrameStep, kLongestFrameStep);
+    lastFrame_ = now;
+    return seconds;
+}
+
+std::optional<render::ScreenRect> WindowLoop::where(std::string_view name) const {
+    const int width = window_.width(), height = window_.height();
+    if (name.starts_with("touch/")) {
+        if (!touchControlsShown()) {
+            return std::nullopt;
+        }
+        constexpr std::string_view kNames[] = {"touch/Left", "touch/Right", "touch/Brake",
+                                               "touch/Throttle"};
+        const auto rects = TouchControls::layout(width, height);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            if (name == kNames[i]) {
+                return rects[i];
+            }
+        }
+        return std::nullopt;
+    }
+    for (const render::ScreenWidget& w :
+         render::screenWidgets(session_.engine(), render::ScreenLayout(width, height))) {
+        if (w.path == name) {
+            return w.rect;
+        }
+    }
+    return std::nullopt;
 }
 
 bool WindowLoop::frame(double seconds) {
@@ -151,16 +205,40 @@ void WindowLoop::pollEvents(bool watching) {
             if (!motion && event.button.button != SDL_BUTTON_LEFT) {
                 break;
             }
-            Pointer p = pointers_.empty() ? pointer_ : pointers_.back();
-            p.x = static_cast<float>(motion ? event.motion.x : event.button.x) * sx;
-            p.y = static_cast<float>(motion ? event.motion.y : event.button.y) * sy;
-            const bool down = motion ? p.down : event.type == SDL_MOUSEBUTTONDOWN;
-            // A press and its release within one frame still reach two frames.
-            if (pointers_.empty() || down != p.down) {
-                p.down = down;
-                pointers_.push_back(p);
-            } else {
-                pointers_.back() = p;
+            const float x = static_cast<float>(motion ? event.motion.x : event.button.x) * sx;
+            const float y = static_cast<float>(motion ? event.motion.y : event.button.y) * sy;
+            const FingerPhase phase = motion                              ? FingerPhase::Move
+                                      : event.type == SDL_MOUSEBUTTONDOWN ? FingerPhase::Down
+                                                                          : FingerPhase::Up;
+            if (!touch(kMouseFinger, x, y, phase)) {
+                pointTo(x, y, motion ? std::nullopt : std::optional(phase == FingerPhase::Down));
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            touchScreen_ = true; // its levels show the touch controls from now on
+            const float x = event.tfinger.x * static_cast<float>(window_.width());
+            const float y = event.tfinger.y * static_cast<float>(window_.height());
+            const FingerPhase phase = event.type == SDL_FINGERDOWN ? FingerPhase::Down
+                                      : event.type == SDL_FINGERUP ? FingerPhase::Up
+                                                                   : FingerPhase::Move;
+            const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
+            if (touch(finger, x, y, phase)) {
+                break;
+            }
+            // The first finger that is not on a control is the pointer, until it lifts.
+            if (phase == FingerPhase::Down && !pointerFinger_) {
+                pointerFinger_ = finger;
+            }
+            if (pointerFinger_ == finger) {
+                pointTo(x, y,
+                        phase == FingerPhase::Move ? std::nullopt
+                                                   : std::optional(phase == FingerPhase::Down));
+                if (phase == FingerPhase::Up) {
+                    pointerFinger_.reset();
+                }
             }
             break;
         }
@@ -173,6 +251,41 @@ void WindowLoop::pollEvents(bool watching) {
             pad(button);
         }
     }
+}
+
+bool WindowLoop::touch(std::int64_t finger, float x, float y, FingerPhase phase) {
+    if (!touchControlsShown()) {
+        touchControls_.releaseAll();
+        return false;
+    }
+    touchControls_.resize(window_.width(), window_.height());
+    switch (phase) {
+    case FingerPhase::Down:
+        return touchControls_.press(finger, x, y);
+    case FingerPhase::Move:
+        return touchControls_.move(finger, x, y);
+    case FingerPhase::Up:
+        return touchControls_.release(finger);
+    }
+    return false;
+}
+
+void WindowLoop::pointTo(float x, float y, std::optional<bool> down) {
+    Pointer p = pointers_.empty() ? pointer_ : pointers_.back();
+    p.x = x;
+    p.y = y;
+    const bool pressed = down.value_or(p.down);
+    // A press and its release within one frame still reach two frames.
+    if (pointers_.empty() || pressed != p.down) {
+        p.down = pressed;
+        pointers_.push_back(p);
+    } else {
+        pointers_.back() = p;
+    }
+}
+
+bool WindowLoop::touchControlsShown() const {
+    return touchScreen_ && !pause_.isOpen() && drivenCar(session_.engine()) != nullptr;
 }
 
 void WindowLoop::key(const SDL_KeyboardEvent& event) {
@@ -405,6 +518,11 @@ void WindowLoop::drive() {
         throttle = std::clamp(throttle + pad->throttle, -1.0f, 1.0f);
         steer = std::clamp(steer + pad->steer, -1.0f, 1.0f);
     }
+    if (!touchControlsShown()) {
+        touchControls_.releaseAll();
+    }
+    throttle = std::clamp(throttle + touchControls_.throttle(), -1.0f, 1.0f);
+    steer = std::clamp(steer + touchControls_.steer(), -1.0f, 1.0f);
     act(PlayerAction::Drive{throttle, steer});
 }
 
@@ -440,10 +558,15 @@ void WindowLoop::drawFrame(double seconds, bool takeInput) {
             drawFocusMark(focused->rect);
         }
     };
+    touchControls_.resize(width, height);
+    const Hud hud{showFps_ ? fps_ : -1.0, touchControlsShown() ? &touchControls_ : nullptr};
     const ViewInput input =
-        view_.draw(session_.engine(), width, height, static_cast<float>(seconds),
-                   Hud{showFps_ ? fps_ : -1.0}, overlay);
+        view_.draw(session_.engine(), width, height, static_cast<float>(seconds), hud, overlay);
     window_.swap();
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        BrowserPage::firstFrameShown();
+    }
     showSceneInTitle();
     if (takeInput) {
         carryOut(input);

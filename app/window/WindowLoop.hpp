@@ -8,11 +8,15 @@
 #include "app/window/GlWindow.hpp"
 #include "app/window/PauseScreen.hpp"
 #include "app/window/Preferences.hpp"
+#include "app/window/TouchControls.hpp"
 
 #include <SDL_events.h>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace app {
 
@@ -34,6 +38,10 @@ namespace app {
 /// quality) and written back as they change and when the window closes. F3 shows the frames per
 /// second; closing the window or Quit to desktop ends the loop. The title names the active
 /// scene.
+///
+/// On a touch screen (from its first touch, or from the start with `touchScreen`) a level shows
+/// the TouchControls, which drive as the keys do, together with them; a finger elsewhere clicks
+/// and drags as the mouse does.
 class WindowLoop {
 public:
     WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
@@ -47,8 +55,16 @@ public:
     /// Plays a scenario script while showing each of its frames (clicks and keys wait until it
     /// has ended); 0 when it ran through, 1 after printing where it stopped.
     int watchScript(std::istream& script, const std::string& fileName);
-    /// Runs until the player closes the window or quits from the pause screen.
-    void run();
+    /// Shows the touch controls in a level from the start, before a first touch.
+    void touchScreen() { touchScreen_ = true; }
+
+    /// Runs until the player closes the window or quits from the pause screen, then calls
+    /// `ended`. In a browser, whose page shows a frame when it is ready for one, it never
+    /// returns: `ended` and all the loop uses (the loop too) must outlive the caller's frame.
+    void run(std::function<void()> ended);
+    /// Where a widget of the active scene (by its path) or a touch control ("touch/Throttle")
+    /// lies on screen, in pixels of the drawable; none when it is not shown.
+    std::optional<render::ScreenRect> where(std::string_view name) const;
     /// One frame of `run`, of `seconds` of real time: false once the player has closed the
     /// window.
     bool frame(double seconds);
@@ -59,7 +75,16 @@ public:
     const Preferences& preferences() const { return preferences_; }
 
 private:
+    enum class FingerPhase { Down, Move, Up };
+    /// The seconds since the last frame of `run`, clamped to a frame's step.
+    double sinceLastFrame();
     void pollEvents(bool watching);
+    /// Hands a finger to the touch controls: true when it is theirs.
+    bool touch(std::int64_t finger, float x, float y, FingerPhase phase);
+    /// Moves the pointer to (x, y), pressing or releasing it when `down` says so.
+    void pointTo(float x, float y, std::optional<bool> down);
+    /// The touch controls show: a touch screen, in a level, with no pause screen over it.
+    bool touchControlsShown() const;
     void key(const SDL_KeyboardEvent& key);
     void pad(PadButton button);
     void openPause();
@@ -100,9 +125,15 @@ private:
         float x = -1, y = -1;
         bool down = false;
     };
-    Pointer pointer_;              // as the frame being drawn sees it
-    std::deque<Pointer> pointers_; // changes still to be seen, one per frame
+    Pointer pointer_;                           // as the frame being drawn sees it
+    std::deque<Pointer> pointers_;              // changes still to be seen, one per frame
+    std::optional<std::int64_t> pointerFinger_; // the finger that is the pointer
+    bool touchScreen_ = false;
+    TouchControls touchControls_;
     std::string titleScene_;
+    std::uint64_t lastFrame_ = 0; // SDL's performance counter at the last frame of `run`
+    std::function<void()> ended_;
+    bool firstFrameShown_ = false;
 };
 
 } // namespace app
