@@ -1,7 +1,7 @@
 # The outside libraries that the installed carcrash libraries link, found in one way by this
 # build and by the package config of an installed carcrash. A library that one of them comes to
 # link is added here. Sets carcrash_missing_dependencies to what was not found (empty when all
-# were), and defines PkgConfig::STB and PkgConfig::LIBYAML.
+# were), and defines PkgConfig::STB, PkgConfig::LIBYAML and PkgConfig::BULLET.
 set(carcrash_missing_dependencies "")
 find_package(PkgConfig QUIET)
 if(NOT PKG_CONFIG_FOUND)
@@ -9,8 +9,12 @@ if(NOT PKG_CONFIG_FOUND)
 else()
   pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
   pkg_check_modules(LIBYAML QUIET IMPORTED_TARGET yaml-0.1)
+  pkg_check_modules(BULLET QUIET IMPORTED_TARGET bullet)
   if(NOT STB_FOUND)
     list(APPEND carcrash_missing_dependencies stb)
+  endif()
+  if(NOT BULLET_FOUND)
+    list(APPEND carcrash_missing_dependencies bullet)
   endif()
   if(NOT LIBYAML_FOUND)
     list(APPEND carcrash_missing_dependencies yaml-0.1)

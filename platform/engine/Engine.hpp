@@ -46,8 +46,9 @@ struct EngineConfig {
 ///
 /// One frame (`step`), in this order:
 ///  1. the clock advances; input for the frame is applied;
-///  2. fixed physics steps, 0.02 s of scaled time each, as many as the scaled time covers,
-///     with trigger enter / stay / exit after each step;
+///  2. fixed physics steps, 0.02 s of scaled time each, as many as the scaled time covers:
+///     `fixedStep` handlers, then the physics step with its trigger enter / stay / exit and
+///     its contacts after it (see PhysicsWorld);
 ///  3. `onFirstFrame` of the components that have not had it (queued in an earlier frame);
 ///  4. `everyFrame`;
 ///  5. routines that are due;
@@ -127,8 +128,9 @@ public:
         return *s;
     }
 
-    /// Raised at each fixed physics step, before collisions are detected, with the step's
-    /// length in seconds of scaled game time. Packages that move bodies (vehicles) listen here.
+    /// Raised at each fixed physics step, before the bodies move and collisions are detected,
+    /// with the step's length in seconds of scaled game time. Packages that drive bodies
+    /// (vehicles) set their forces here.
     Event<double>& fixedStep() { return fixedStep_; }
     /// Raised once at the very end of each frame, after its destroys and any scene change:
     /// the world is as the next frame will find it. For observers outside the game (the

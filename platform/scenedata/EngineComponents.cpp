@@ -13,6 +13,8 @@
 #include "platform/engine/ParticleSystem.hpp"
 #include "platform/engine/Slider.hpp"
 #include "platform/engine/Text.hpp"
+#include "platform/engine/physics/GroundPlane.hpp"
+#include "platform/engine/physics/Rigidbody.hpp"
 #include "platform/scenedata/ComponentBuilder.hpp"
 #include "platform/scenedata/RecordKinds.hpp"
 #include "platform/scenedata/TriggerBinding.hpp"
@@ -94,6 +96,20 @@ void registerEngineComponents(Registry& registry) {
         .field("radius", &Collider::radius)
         .field("isTrigger", &Collider::isTrigger)
         .field("contactLayers", &Collider::contactLayers);
+    using engine::Rigidbody;
+    registry.add<Rigidbody>("Rigidbody")
+        .field("mass", &Rigidbody::mass)
+        .field("linearDamping", &Rigidbody::linearDamping)
+        .field("angularDamping", &Rigidbody::angularDamping)
+        .field("friction", &Rigidbody::friction)
+        .field("restitution", &Rigidbody::restitution)
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("startAsleep", &Rigidbody::startAsleep)
+        .field("centreOfMass", &Rigidbody::centreOfMass)
+        .field("collidesWith", &Rigidbody::collidesWith)
+        .operation("wakeUp", &Rigidbody::wakeUp)
+        .operation("sleep", &Rigidbody::sleep);
+    registry.add<engine::GroundPlane>("GroundPlane");
 }
 
 } // namespace scenedata

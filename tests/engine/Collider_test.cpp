@@ -99,7 +99,7 @@ TEST(Collider, TwoInsideOneLeavesTheOtherStays) {
     }
 }
 
-TEST(Collider, DeactivatedOrDestroyedColliderGetsOneExitAtOnce) {
+TEST(Collider, DeactivatedOrDestroyedColliderGetsOneExitAtTheNextEventPoint) {
     for (const bool destroy : {false, true}) {
         Fixture f;
         f.volume->addComponent<TriggerProbe>(f.journal);
@@ -107,11 +107,15 @@ TEST(Collider, DeactivatedOrDestroyedColliderGetsOneExitAtOnce) {
         f.physicsStep();
         f.journal.clear();
         if (destroy) {
+            // Absent at once: the next step gives its exit, before its teardown or after.
             a.destroy();
-            f.e.step(); // torn down at the frame's end
         } else {
+            // The exit waits for the next event point, not inside the call that took the
+            // collider away.
             a.setActive(false);
+            EXPECT_TRUE(f.journal.empty());
         }
+        f.physicsStep();
         EXPECT_EQ(f.journal, (std::vector<std::string>{"exit:a@0/Untagged"})) << destroy;
         f.physicsStep();
         f.physicsStep();
