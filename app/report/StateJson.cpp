@@ -35,8 +35,12 @@ JsonObject stateJson(const GameState& s) {
         if (playing.size() > 1) {
             playing += ',';
         }
-        playing +=
-            JsonObject().add("clip", p.clip).add("source", p.source).add("muted", p.muted).str();
+        playing += JsonObject()
+                       .add("clip", p.clip)
+                       .add("source", p.source)
+                       .add("muted", p.muted)
+                       .add("pitch", static_cast<double>(p.pitch))
+                       .str();
     }
     json.addJson("playing", playing + "]");
     return json;

@@ -80,8 +80,8 @@ GameState readState(GameSession& session) {
     for (const auto& source : e.audio().playingSources()) {
         if (source) {
             const auto clip = source->playingClip();
-            s.playing.push_back(
-                {clip ? clip->name : "?", source->gameObject().path(), source->mute});
+            s.playing.push_back({clip ? clip->name : "?", source->gameObject().path(), source->mute,
+                                 source->pitch()});
         }
     }
     return s;
@@ -118,7 +118,12 @@ std::string describeState(const GameState& s) {
     }
     out += "playing:";
     for (const auto& p : s.playing) {
-        out += "\n  " + p.clip + " on " + p.source + (p.muted ? " (muted)" : "");
+        out += "\n  " + p.clip + " on " + p.source;
+        if (p.pitch != 1) {
+            std::snprintf(line, sizeof line, " at pitch %.2f", static_cast<double>(p.pitch));
+            out += line;
+        }
+        out += p.muted ? " (muted)" : "";
     }
     out += s.playing.empty() ? " nothing\n" : "\n";
     return out;

@@ -30,6 +30,7 @@ struct GameState {
         std::string clip;
         std::string source; // path of the audio source's object
         bool muted = false;
+        float pitch = 1; // the source's rate of playback
     };
 
     std::string scene;

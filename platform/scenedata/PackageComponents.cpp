@@ -5,6 +5,7 @@
 #include "platform/scenedata/RecordKinds.hpp"
 #include "platform/vehicle/CarController.hpp"
 #include "platform/vehicle/DamageablePart.hpp"
+#include "platform/vehicle/EngineSound.hpp"
 
 namespace scenedata {
 
@@ -27,6 +28,12 @@ void registerPackageComponents(Registry& registry) {
         .field("playerControlled", &CarController::playerControlled)
         .field("aiThrottle", &CarController::aiThrottle)
         .field("enginePart", &CarController::enginePart);
+    using vehicle::EngineSound;
+    registry.add<EngineSound>("EngineSound")
+        .field("car", &EngineSound::car)
+        .field("enginePart", &EngineSound::enginePart)
+        .field("pitchBySpeed", &EngineSound::pitchBySpeed)
+        .field("volumeBySpeed", &EngineSound::volumeBySpeed);
     using elastic::ElasticScale;
     registry.add<ElasticScale>("ElasticScale")
         .field("rate", &ElasticScale::rate)

@@ -68,7 +68,7 @@ TEST_F(AudioFile, AFileThatIsNotAUsableClipSaysWhy) {
     wav8[34] = 8; // bits per sample
     std::string threeChannels = wav;
     threeChannels[22] = 3;
-    const std::string ogg = bytesOf(bundled("EngineLoop.ogg"));
+    const std::string ogg = bytesOf(bundled("Patlama.ogg"));
     struct Case {
         const char* what;
         std::filesystem::path path;
