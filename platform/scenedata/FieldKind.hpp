@@ -113,8 +113,13 @@ template <> struct FieldKind<engine::Vector2> : detail::PlainKind<engine::Vector
         return readVector2(n, c);
     }
     static std::string show(engine::Vector2 v) {
-        using detail::showFloat;
-        return "[" + showFloat(v.x) + ", " + showFloat(v.y) + "]";
+        // Appended piece by piece: GCC 12 warns (wrongly) of an overlap in "[" + string.
+        std::string text = "[";
+        text += detail::showFloat(v.x);
+        text += ", ";
+        text += detail::showFloat(v.y);
+        text += ']';
+        return text;
     }
 };
 
