@@ -41,7 +41,10 @@ void Component::startRoutine(Routine routine) {
 }
 
 void Component::forgetRoutine(RoutineScheduler::Id id) {
-    std::erase_if(routines_, [id](RoutineScheduler::Id r) {
+    if (!ties_) {
+        return;
+    }
+    std::erase_if(ties_->routines, [id](RoutineScheduler::Id r) {
         return r.slot == id.slot && r.generation == id.generation;
     });
 }

@@ -57,14 +57,14 @@ public:
     /// Starts `routine`, owned by this component, running it at once up to its first
     /// suspension. The routine ends with this component's object.
     void startRoutine(Routine routine);
-    std::size_t routineCount() const { return routines_.size(); }
+    std::size_t routineCount() const { return ties_ ? ties_->routines.size() : 0; }
 
     /// Connects `handler` to `event` (a widget's click, a slider's new value, another object's
     /// event) for as long as this component lives: the handler is not called once the
     /// component is destroyed, and the connection ends when the component is torn down. This
     /// is how a component listens to an event it does not own.
     template <class... A, class F> void listen(Event<A...>& event, F handler) {
-        connections_.push_back(event.connect([this, handler = std::move(handler)](A... args) {
+        ties().connections.push_back(event.connect([this, handler = std::move(handler)](A... args) {
             if (!isDestroyed()) {
                 handler(args...);
             }
@@ -123,7 +123,7 @@ private:
     friend class RoutineScheduler;
     friend struct detail::Hooks;
 
-    void adoptRoutine(RoutineScheduler::Id id) { routines_.push_back(id); }
+    void adoptRoutine(RoutineScheduler::Id id) { ties().routines.push_back(id); }
     void forgetRoutine(RoutineScheduler::Id id);
     /// The mark that tells the scheduler this component's routines may no longer resume: its
     /// object's "destroyed" flag. While a routine of the component lives, the flag says the
@@ -136,8 +136,20 @@ private:
     bool enabled_ = true;
     int everyFrameSlot_ = -1;      // place in the engine's every-frame list while on it
     GameObject* object_ = nullptr; // the owner; outlives the component
-    std::vector<RoutineScheduler::Id> routines_;
-    std::vector<Connection> connections_;
+    // What the component holds that ends with it, kept apart (made by the first routine or
+    // connection): most components have neither, and a small component packs more of its
+    // neighbours into the caches that a frame's walk reads.
+    struct Ties {
+        std::vector<RoutineScheduler::Id> routines;
+        std::vector<Connection> connections;
+    };
+    Ties& ties() {
+        if (!ties_) {
+            ties_ = std::make_unique<Ties>();
+        }
+        return *ties_;
+    }
+    std::unique_ptr<Ties> ties_;
 };
 
 /// A new component of type T, in the components' pool: components made one after another lie side

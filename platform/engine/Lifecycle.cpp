@@ -123,11 +123,12 @@ void Lifecycle::tearDown(GameObject& object) {
         }
         c.onDestroy();
         c.stage_ = Stage::Destroyed;
-        for (const auto id : c.routines_) {
-            engine_.routines().stop(id); // which leaves the list alone: the owner is ending them
+        if (c.ties_) {
+            for (const auto id : c.ties_->routines) {
+                engine_.routines().stop(id); // which leaves the list alone: the owner ends them
+            }
+            c.ties_.reset();
         }
-        c.routines_.clear();
-        c.connections_.clear();
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         tearDown(*object.children_[i]);

@@ -28,9 +28,8 @@ void install(std::shared_ptr<const Content> content, engine::Engine& engine) {
     for (std::size_t i = 0; i < content->scenes.size(); ++i) {
         build.push_back({content->scenes[i].name, [content, i](engine::SceneBuilder& scene) {
                              TreeBuilder builder(scene.engine());
-                             builder.reserve(content->scenes[i].objects);
                              for (const ObjectData& root : content->scenes[i].roots) {
-                                 builder.build(root, scene.addRoot(root.name), root.name);
+                                 builder.build(root, scene.addRoot(root.name));
                              }
                              builder.link();
                          }});

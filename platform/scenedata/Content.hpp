@@ -38,8 +38,7 @@ struct ClipData {
 struct SceneData {
     std::string name;
     std::vector<ObjectData> roots;
-    std::size_t objects = 0; ///< in all its trees; a placed template counts as one
-    std::string file;        ///< its file, as faults name it
+    std::string file; ///< its file, as faults name it
 };
 
 /// A content folder, read and checked as a whole (see loadContent). It holds no live object:

@@ -169,7 +169,7 @@ private:
                                                   : "scene '" + *name + "' is listed twice");
                 continue;
             }
-            content_->scenes.push_back({*name, {}, 0, {}});
+            content_->scenes.push_back({*name, {}, {}});
             sceneMarks_.push_back(item.mark());
         }
     }
@@ -423,7 +423,7 @@ private:
         auto templ =
             std::make_shared<engine::ObjectTemplate>(name, [root](engine::GameObject& target) {
                 TreeBuilder builder(target.engine());
-                builder.build(*root, target, root->name);
+                builder.build(*root, target);
                 builder.link();
             });
         content_->templates.emplace(name, TemplateData{templ, root, context.file()});
@@ -459,7 +459,6 @@ private:
             for (const auto& e : entries) {
                 ObjectFileReader reader(registry_, *content_, context.file(), faults_);
                 scene.roots = reader.readScene(e.value);
-                scene.objects = reader.objectCount();
             }
         }
         for (const auto& [name, path] : *files) {

@@ -41,8 +41,6 @@ public:
     std::vector<ObjectData> readScene(const Node& list);
     /// One template's tree, from its root entry; nothing when it has faults.
     std::optional<ObjectData> readTemplate(const Node& entry);
-    /// The objects of the last scene or template read, each with its own path.
-    std::size_t objectCount() const { return paths_.size(); }
 
 private:
     struct Indexed {

@@ -4,9 +4,19 @@
 
 namespace scenedata {
 
-void TreeBuilder::build(const ObjectData& data, engine::GameObject& target,
-                        const std::string& path) {
-    objects_.emplace(path, &target);
+namespace {
+
+/// Below this many objects a level is searched in place rather than indexed.
+constexpr std::size_t kIndexedLevel = 32;
+
+} // namespace
+
+void TreeBuilder::build(const ObjectData& data, engine::GameObject& target) {
+    roots_.push_back(&target);
+    fill(data, target);
+}
+
+void TreeBuilder::fill(const ObjectData& data, engine::GameObject& target) {
     if (data.placed) {
         data.placed->build(target);
     }
@@ -36,7 +46,7 @@ void TreeBuilder::build(const ObjectData& data, engine::GameObject& target,
         pending_.push_back({component.get(), &c});
     }
     for (const ObjectData& child : data.children) {
-        build(child, target.createChild(child.name), path + "/" + child.name);
+        fill(child, target.createChild(child.name));
     }
 }
 
@@ -53,8 +63,39 @@ void TreeBuilder::link() {
 }
 
 engine::GameObject* TreeBuilder::object(std::string_view path) const {
-    const auto it = objects_.find(std::string(path));
-    return it == objects_.end() ? nullptr : it->second;
+    engine::GameObject* at = nullptr;
+    while (true) {
+        const auto slash = path.find('/');
+        at = named(at, path.substr(0, slash));
+        if (at == nullptr || slash == std::string_view::npos) {
+            return at;
+        }
+        path.remove_prefix(slash + 1);
+    }
+}
+
+engine::GameObject* TreeBuilder::named(const engine::GameObject* parent,
+                                       std::string_view name) const {
+    const std::size_t size = parent != nullptr ? parent->children().size() : roots_.size();
+    const auto at = [&](std::size_t i) {
+        return parent != nullptr ? parent->children()[i].get() : roots_[i];
+    };
+    if (size < kIndexedLevel) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (at(i)->name() == name) {
+                return at(i);
+            }
+        }
+        return nullptr;
+    }
+    auto [level, fresh] = levels_.try_emplace(parent);
+    if (fresh) {
+        for (std::size_t i = 0; i < size; ++i) {
+            level->second.try_emplace(at(i)->name(), at(i));
+        }
+    }
+    const auto it = level->second.find(name);
+    return it != level->second.end() ? it->second : nullptr;
 }
 
 } // namespace scenedata

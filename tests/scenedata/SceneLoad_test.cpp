@@ -427,3 +427,48 @@ TEST_F(SceneLoad, ScalarsAreReadAsYamlWritesThem) {
         }
     }
 }
+
+TEST(SceneLoadPaths, AReferenceLeadsToTheObjectAtItsPathInLevelsOfAnySize) {
+    // Levels of 40 objects are indexed by name, smaller ones searched in place.
+    for (const int fillers : {2, 40}) {
+        SCOPED_TRACE(fillers);
+        std::string scene = R"(
+objects:
+  - name: Logic
+    components:
+      - Gadget: {spawnPoint: Car/Seat, points: [Car, Filler1, Car/Seat/Belt, Seat]}
+  - name: Car
+    children:
+      - name: Seat
+        children: [{name: Belt}]
+  - name: Seat
+)";
+        for (int i = 0; i < fillers; ++i) {
+            scene += "  - name: Filler" + std::to_string(i) + "\n";
+        }
+        scenedata_test::TempContent content;
+        content.write("build.yaml", "scenes: [menu]\n");
+        content.write("scenes/menu.yaml", scene);
+        scenedata::Registry registry;
+        scenedata_test::registerTestComponents(registry);
+        const scenedata::LoadResult loaded = scenedata::loadContent(content.dir(), registry);
+        for (const auto& f : loaded.faults) {
+            ADD_FAILURE() << f.text();
+        }
+        ASSERT_TRUE(loaded.content);
+        engine::Engine engine;
+        scenedata::install(loaded.content, engine);
+        engine.scenes().loadScene("menu");
+        engine.step();
+
+        const auto& roots = engine.scenes().activeScene().roots();
+        const Gadget& g = *roots[0]->getComponent<Gadget>();
+        engine::GameObject& seat = *roots[1]->children()[0];
+        EXPECT_EQ(g.spawnPoint.get(), &seat);
+        ASSERT_EQ(g.points.size(), 4u);
+        EXPECT_EQ(g.points[0].get(), roots[1].get());
+        EXPECT_EQ(g.points[1].get(), roots[4].get());
+        EXPECT_EQ(g.points[2].get(), seat.children()[0].get());
+        EXPECT_EQ(g.points[3].get(), roots[2].get()); // the root, not the child of the same name
+    }
+}
