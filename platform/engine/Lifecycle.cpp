@@ -276,8 +276,9 @@ void Lifecycle::runFirstFrames() {
 void Lifecycle::runEveryFrame() {
     // Components added during the walk wait for the next frame.
     const std::size_t count = everyFrame_.size();
-    // A long list's components are not in the caches: each is fetched a few visits ahead.
-    constexpr std::size_t kAhead = 8;
+    // A long list's components are not in the caches: each is fetched well ahead of its visit,
+    // as far ahead as memory takes to answer (8 visits were too few at 100,000 components).
+    constexpr std::size_t kAhead = 64;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             __builtin_prefetch(everyFrame_[i + kAhead]);
