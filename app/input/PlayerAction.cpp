@@ -121,9 +121,7 @@ bool carryOut(GameSession& session, const Action::ToGarage&, std::string& proble
 }
 
 bool carryOut(GameSession& session, const Action::Step& step, std::string&) {
-    engine::Engine& e = session.engine();
-    e.time().setRealStep(step.seconds);
-    e.step();
+    session.step(step.seconds);
     return true;
 }
 

@@ -60,7 +60,8 @@ struct PlayerAction {
     struct ToGarage {
         bool operator==(const ToGarage&) const = default;
     };
-    /// One frame of `seconds` of real time (within kShortestFrameStep..kLongestFrameStep).
+    /// One frame of `seconds` of real time (within kShortestFrameStep..kLongestFrameStep), as
+    /// GameSession::step makes it: none while the game is held.
     struct Step {
         double seconds = 0;
         bool operator==(const Step&) const = default;

@@ -126,6 +126,8 @@ bool Replay::onTrack(GameSession& session, const LogPrinter& printer, int line, 
 
 int Replay::run(GameSession& session, CommandInterpreter& interpreter) {
     const LogPrinter& printer = interpreter.printer();
+    // The window held the game still under an ad: its frames there were no game frames.
+    session.setHeldUnderAds(recording_.facts.frontend == Frontend::Window);
     PlayerAction::Drive held;
     bool quit = false;
     for (auto input = recording_.inputs.begin(); !quit && input != recording_.inputs.end();

@@ -67,6 +67,9 @@ void GameSession::boot() {
     if (options_.adsTrace) {
         sdk.setTrace(options_.adsTrace);
     }
+    if (options_.sound != nullptr) {
+        soundHold_ = engine_->frameEnded().connect([this] { holdSound(); });
+    }
     restarted_.raise(*engine_);
     engine_->scenes().loadScene(garageBuildIndex);
     // The first scene swaps in at the end of the first frame and its components have their
@@ -75,8 +78,40 @@ void GameSession::boot() {
 }
 
 void GameSession::restart() {
+    soundHold_.disconnect();
     engine_.reset();
     boot();
+}
+
+void GameSession::hold(HoldReason reason, bool on) {
+    const auto bit = static_cast<unsigned>(reason);
+    holds_ = on ? holds_ | bit : holds_ & ~bit;
+    holdSound();
+}
+
+unsigned GameSession::heldFor() const {
+    const auto* sdk = engine_->findService<ads::AdsSdk>();
+    const bool ad = heldUnderAds_ && sdk != nullptr && sdk->isShowing();
+    return holds_ | (ad ? static_cast<unsigned>(HoldReason::Ad) : 0u);
+}
+
+void GameSession::step(double seconds) {
+    if (!held()) {
+        engine_->time().setRealStep(seconds);
+        engine_->step();
+        return;
+    }
+    if (auto* sdk = engine_->findService<ads::AdsSdk>()) {
+        sdk->advance(seconds);
+    }
+    holdSound();
+}
+
+void GameSession::holdSound() {
+    if (options_.sound != nullptr) {
+        const auto* sdk = engine_->findService<ads::AdsSdk>();
+        options_.sound->suspend(held() || (sdk != nullptr && sdk->isShowing()));
+    }
 }
 
 bool GameSession::inGarage() {

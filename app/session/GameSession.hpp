@@ -53,6 +53,8 @@ public:
     static CheckReport check(const std::filesystem::path& contentDir);
 
     engine::Engine& engine() { return *engine_; }
+    /// Where the session is heard; null when it is silent.
+    const std::shared_ptr<engine::AudioOutput>& sound() const { return options_.sound; }
     void restart();
     /// Calls `handler` with the new engine after every restart (before its first frame), so
     /// that sinks and frame handlers can be attached to it, for as long as the connection
@@ -60,6 +62,28 @@ public:
     engine::Connection onRestart(std::function<void(engine::Engine&)> handler) {
         return restarted_.connect(std::move(handler));
     }
+
+    /// Why a frontend holds the game still, as a phone does an app under a full-screen ad.
+    enum class HoldReason : unsigned {
+        /// An interstitial covers the game (only while `setHeldUnderAds` is on).
+        Ad = 1u << 0,
+        /// The player paused the game.
+        Paused = 1u << 1,
+    };
+    /// Holds the game still for `reason`, or lets go of that reason; the game is held while any
+    /// reason holds it.
+    void hold(HoldReason reason, bool on);
+    /// Whether an ad on screen holds the game still: on in the window (and in the replay of a
+    /// window session), off in headless commands, which keep stepping under an ad.
+    void setHeldUnderAds(bool on) { heldUnderAds_ = on; }
+    /// Whether the game is held still now, and why (a HoldReason bit mask; 0 when it is not).
+    unsigned heldFor() const;
+    bool held() const { return heldFor() != 0; }
+    /// One frame of `seconds` of real time as a frontend steps it: an engine frame; or, while
+    /// the game is held, no frame at all: only the ads SDK's clock moves on (its callbacks come
+    /// and its close button works), so nothing of the game happens unseen. The sound output is
+    /// suspended while the game is held or an ad covers it, in every command.
+    void step(double seconds);
 
     /// Build index of the garage, the scene the game opens with.
     static constexpr int garageBuildIndex = 0;
@@ -108,11 +132,16 @@ private:
     struct Content;
     GameSession(SessionOptions options, std::unique_ptr<Content> content);
     void boot();
+    // Suspends the sound while the game is held or an ad covers it.
+    void holdSound();
 
     SessionOptions options_;
     std::unique_ptr<Content> content_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Event<engine::Engine&> restarted_;
+    engine::Connection soundHold_; // on the engine's frame end
+    unsigned holds_ = 0;           // HoldReason bits set by `hold`
+    bool heldUnderAds_ = false;
 };
 
 } // namespace app

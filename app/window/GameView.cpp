@@ -81,13 +81,18 @@ void GameView::drawHud(const engine::Engine& engine, const Hud& hud) {
         std::snprintf(buffer, sizeof buffer, "time x%.2g\n", scale);
         lines += buffer;
     }
-    if (const engine::AudioClip* track = trackPlaying(engine)) {
+    if (const engine::AudioClip* track = hud.heard ? trackPlaying(engine) : nullptr) {
         lines += "playing: " + track->name + "\n";
     }
     if (hud.framesPerSecond >= 0) {
         std::snprintf(buffer, sizeof buffer, "%.0f fps, %d draw calls\n", hud.framesPerSecond,
                       stats_.drawCalls);
         lines += buffer;
+        if (hud.heard) {
+            std::snprintf(buffer, sizeof buffer, "%llu starved sound blocks\n",
+                          static_cast<unsigned long long>(hud.starvedSoundBlocks));
+            lines += buffer;
+        }
     }
     if (lines.empty()) {
         return;

@@ -3,6 +3,7 @@
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/render/ScreenRenderer.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -28,6 +29,10 @@ struct Hud {
     double framesPerSecond = -1;
     /// The touch controls to show over the level, or none.
     const TouchControls* touch = nullptr;
+    /// Whether the game is heard: a silent game (--mute, no sound device) names no track.
+    bool heard = true;
+    /// Shown beside the frames per second: the blocks the sound device got silence for.
+    std::uint64_t starvedSoundBlocks = 0;
 };
 
 /// The player's car while a level is played (outside the garage), or null.

@@ -11,6 +11,7 @@
 #include "platform/engine/StoredSettings.hpp"
 #include "platform/render/Gl.hpp"
 #include "platform/render/ScreenLayout.hpp"
+#include "platform/sound/DeviceOutput.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -68,6 +69,8 @@ constexpr std::int64_t kMouseFinger = std::numeric_limits<std::int64_t>::min();
 WindowLoop::WindowLoop(GlWindow& window, GameSession& session, CommandInterpreter& interpreter,
                        const std::filesystem::path& contentDir)
     : window_(window), session_(session), interpreter_(interpreter), view_(contentDir) {
+    // As on a phone: under a full-screen ad the game stands still and is silent.
+    session_.setHeldUnderAds(true);
     std::vector<std::string> problems;
     preferences_ = Preferences::read(session_.engine().settings(), problems);
     for (const std::string& problem : problems) {
@@ -164,9 +167,11 @@ bool WindowLoop::frame(double seconds) {
     if (closing_) {
         return false;
     }
+    session_.hold(GameSession::HoldReason::Paused, paused()); // silent behind the pause screen
     if (!paused()) {
         drive();
-        // The sound output, if any, hears the frame inside its audio phase.
+        // The sound output, if any, hears the frame inside its audio phase; under an ad the
+        // step moves only the ads SDK's clock.
         act(PlayerAction::Step{seconds});
     }
     drawFrame(seconds, true);
@@ -559,7 +564,10 @@ void WindowLoop::drawFrame(double seconds, bool takeInput) {
         }
     };
     touchControls_.resize(width, height);
-    const Hud hud{showFps_ ? fps_ : -1.0, touchControlsShown() ? &touchControls_ : nullptr};
+    Hud hud{showFps_ ? fps_ : -1.0, touchControlsShown() ? &touchControls_ : nullptr};
+    const auto* device = dynamic_cast<const sound::DeviceOutput*>(session_.sound().get());
+    hud.heard = device != nullptr;
+    hud.starvedSoundBlocks = device != nullptr ? device->starvedBlocks() : 0;
     const ViewInput input =
         view_.draw(session_.engine(), width, height, static_cast<float>(seconds), hud, overlay);
     window_.swap();

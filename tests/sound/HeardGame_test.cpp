@@ -1,4 +1,5 @@
 #include "app/console/CommandInterpreter.hpp"
+#include "platform/ads/AdsSdk.hpp"
 #include "platform/audiofile/AudioFile.hpp"
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/GameObject.hpp"
@@ -182,6 +183,54 @@ TEST_F(HeardGame, ACarDestroyedOrSwitchedOffFadesOutInThatFrame) {
         end(session_->engine(), *session_->engine().scenes().activeScene().find("Sedan"));
         EXPECT_TRUE(silent(after(heardDuring("wait 10f"), kGlide)));
     }
+}
+
+// Shows the loaded interstitial and steps until it covers the game.
+void showAd(app::GameSession& session) {
+    auto& sdk = *session.engine().findService<ads::AdsSdk>();
+    ASSERT_TRUE(sdk.isLoaded("Interstitial_Android"));
+    sdk.show("Interstitial_Android", nullptr);
+    for (int frame = 0; frame < 100 && !sdk.isShowing(); ++frame) {
+        session.step(0.02);
+    }
+    ASSERT_TRUE(sdk.isShowing());
+}
+
+TEST_F(HeardGame, UnderAnAdTheGameIsSilentAndWhereItIsHeldItStandsStill) {
+    auto& sdk = *session_->engine().findService<ads::AdsSdk>();
+    run("click Canvas/Mute"); // the radio on, over the engines
+    run("wait 2");            // the ad is loaded
+    ASSERT_FALSE(silent(heardDuring("wait 10f")));
+
+    // Headless commands step on under the ad, silent.
+    showAd(*session_);
+    const auto frame = session_->engine().time().frameCount();
+    const Samples underAd = heardDuring("wait 30f");
+    EXPECT_EQ(session_->engine().time().frameCount(), frame + 30);
+    EXPECT_TRUE(silent(after(underAd, kGlide)));
+    sdk.skip();
+    run("wait 2f");
+    EXPECT_FALSE(sdk.isShowing());
+    EXPECT_FALSE(silent(heardDuring("wait 10f")));
+
+    // Held under ads, as in the window: the frames stop, the ads SDK's clock goes on and the
+    // skipped ad closes; then the game moves on again.
+    session_->setHeldUnderAds(true);
+    sdk.load("Interstitial_Android", nullptr);
+    run("wait 2");
+    showAd(*session_);
+    const auto heldAt = session_->engine().time().frameCount();
+    EXPECT_TRUE(session_->held());
+    for (int i = 0; i < 20; ++i) {
+        session_->step(0.02);
+    }
+    EXPECT_EQ(session_->engine().time().frameCount(), heldAt);
+    sdk.skip();
+    session_->step(0.02);
+    EXPECT_FALSE(sdk.isShowing());
+    EXPECT_FALSE(session_->held());
+    session_->step(0.02);
+    EXPECT_EQ(session_->engine().time().frameCount(), heldAt + 1);
 }
 
 } // namespace
