@@ -15,8 +15,9 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
 # Exceptions are thrown and caught in the engine, the scene reader and the tests alike. Its
-# clang warns that <experimental/coroutine>, all its libc++ has, is going away.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# clang warns that <experimental/coroutine>, all its libc++ has, is going away, and of the '$0'
+# in the page's JavaScript (EM_ASM).
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # A node program sees the machine's files and environment, and exits with main's status. The
 # page sets CARCRASH_PAGE on its target and gets its own options instead.

@@ -40,7 +40,9 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
       }
     });
   }
-  FS.trackingDelegate['onMovePath'] = function (from, to) {
+  var rename = FS.rename;
+  FS.rename = function (from, to) {
+    rename(from, to);
     if (to.indexOf(carcrashSettingsFolder + '/') === 0) {
       store();
     }

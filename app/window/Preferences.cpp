@@ -1,5 +1,6 @@
 #include "app/window/Preferences.hpp"
 
+#include "platform/engine/StandardLibrary.hpp"
 #include "platform/engine/StoredSettings.hpp"
 
 #include <charconv>
@@ -29,7 +30,7 @@ public:
         if (const auto text = stored(key)) {
             float value = 0;
             const auto [end, ec] =
-                std::from_chars(text->data(), text->data() + text->size(), value);
+                engine::numberFromChars(text->data(), text->data() + text->size(), value);
             if (ec == std::errc() && end == text->data() + text->size() && value >= 0 &&
                 value <= 1) {
                 out = value;
@@ -95,9 +96,7 @@ std::string flagText(bool on) {
 }
 
 std::string volumeText(float volume) {
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, volume);
-    return std::string(text, ec == std::errc() ? end : text);
+    return engine::shortestText(volume);
 }
 
 } // namespace

@@ -8,9 +8,11 @@ namespace app {
 namespace {
 
 // Fractions of the window's short side: a control is a thumb wide on a phone (about 1.7 cm on
-// a 6-inch screen), and the four leave the middle of a portrait screen free.
+// a 6-inch screen), and the four leave the middle of a portrait screen free. They stand above
+// the bottom edge, where the level's own buttons (the radio's) lie.
 constexpr float kSide = 0.18f;
 constexpr float kMargin = 0.05f;
+constexpr float kBottom = 0.2f;
 constexpr float kGap = 0.03f;
 
 } // namespace
@@ -23,7 +25,7 @@ std::array<render::ScreenRect, TouchControls::kControls> TouchControls::layout(i
     const float side = kSide * shortSide;
     const float margin = kMargin * shortSide;
     const float gap = kGap * shortSide;
-    const float bottom = h - margin;
+    const float bottom = h - kBottom * shortSide;
     const float tall = side * 1.4f; // the throttle is the one held longest
     return {{
         {margin, bottom - side, side, side},                      // Left

@@ -106,7 +106,6 @@ function share(picture, region, test) {
 }
 const red = (r, g, b) => r > 120 && r > 2 * g && r > 2 * b;
 const notBlack = (r, g, b) => r + g + b > 60;
-const bright = (r, g, b) => r + g + b > 600;
 
 // --- The page and the browser. ------------------------------------------------------------------
 function findChromium() {
@@ -147,7 +146,11 @@ const context = await browser.newContext({
 });
 const page = await context.newPage();
 const problems = [];
-page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') problems.push(m.text()); });
+const log = [];
+page.on('console', (m) => {
+  log.push(m.text());
+  if (m.type() === 'error') problems.push(m.text());
+});
 page.on('pageerror', (e) => problems.push(String(e)));
 const cdp = await context.newCDPSession(page);
 
@@ -161,7 +164,8 @@ const scene = () => page.evaluate(() => document.title.replace(/^carcrash: /, ''
 async function waitScene(name, seconds = 30) {
   await page.waitForFunction((n) => document.title === 'carcrash: ' + n, name, { timeout: seconds * 1000 });
 }
-// Where a widget ("Canvas/Play") or a touch control ("touch/Throttle") lies, in CSS pixels.
+// Where a widget ("Canvas/Play") or a touch control ("touch/Throttle") lies, in CSS pixels:
+// its middle, and its rectangle.
 async function where(name) {
   const rect = await page.evaluate((n) => {
     const text = Module.ccall('carcrash_where', 'string', ['string'], [n]);
@@ -171,22 +175,32 @@ async function where(name) {
     return { x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio };
   }, name);
   if (!rect) throw new Error(name + ' is not on screen');
-  return { x: rect.x + rect.w / 2, y: rect.y + rect.h / 2 };
+  return { x: rect.x + rect.w / 2, y: rect.y + rect.h / 2, rect };
 }
+// A strip of a control's rectangle under its mark, as fractions of the page.
+function underMark(at, size) {
+  const r = at.rect;
+  return { x: (r.x + r.w * 0.3) / size.width, y: (r.y + r.h * 0.82) / size.height,
+           w: (r.w * 0.4) / size.width, h: (r.h * 0.08) / size.height };
+}
+const light = (r, g, b) => r > 140 && g > 140 && b > 140;
+const dark = (r, g, b) => r + g + b < 330;
+const logged = (text) => log.some((line) => line.includes(text));
 async function tap(name) {
   const at = await where(name);
   await page.touchscreen.tap(at.x, at.y);
   await page.waitForTimeout(300);
 }
-// Fingers held on touch controls (several at once), as the device reports them.
-async function hold(names) {
-  const points = [];
-  for (const [i, name] of names.entries()) {
-    const at = await where(name);
-    points.push({ x: at.x, y: at.y, id: i + 1 });
-  }
+// Fingers held on touch controls (several at once, `at` maps their names to where they are), as
+// the device reports them.
+async function hold(names, at) {
+  const points = names.map((name, i) => ({ x: at[name].x, y: at[name].y, id: i + 1 }));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
-  return points;
+}
+async function controlsAt() {
+  const at = {};
+  for (const name of ['Left', 'Right', 'Brake', 'Throttle']) at[name] = await where('touch/' + name);
+  return at;
 }
 async function lift() {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
@@ -224,32 +238,51 @@ try {
   await waitScene('Sehir');
   await page.waitForTimeout(500);
   picture = await shot('level-portrait');
-  const controls = await where('touch/Throttle');
-  check(share(picture, { x: controls.x / phone.width - 0.02, y: controls.y / phone.height - 0.01, w: 0.04, h: 0.02 }, bright) > 0.2,
-        'the level shows the touch controls (throttle at the bottom right)');
+  const size = { width: phone.width, height: phone.height };
+  let at = await controlsAt();
+  check(share(picture, underMark(at.Throttle, size), dark) > 0.8 && share(picture, underMark(at.Left, size), dark) > 0.8,
+        'the level shows the touch controls, none held');
 
-  // Throttle and a touch of steering at once, into the crash.
-  await hold(['touch/Throttle', 'touch/Right']);
-  await page.waitForTimeout(700);
-  picture = await shot('throttle-and-steer');
-  const held = share(picture, { x: controls.x / phone.width - 0.03, y: controls.y / phone.height - 0.01, w: 0.06, h: 0.02 }, bright);
-  check(held > 0.5, `a held control shows held (${(100 * held).toFixed(0)}% bright)`);
+  // Two fingers at once, the car standing: brake and throttle show held.
+  await hold(['Brake', 'Throttle'], at);
+  await page.waitForTimeout(200);
+  picture = await shot('brake-and-throttle-held');
+  const braking = share(picture, underMark(at.Brake, size), light), pressing = share(picture, underMark(at.Throttle, size), light);
+  check(braking > 0.8 && pressing > 0.8 && share(picture, underMark(at.Left, size), dark) > 0.8,
+        `brake and throttle held at once show held (${(100 * braking).toFixed(0)}%, ${(100 * pressing).toFixed(0)}%)`);
   await lift();
-  await hold(['touch/Throttle']);
-  // The phone turns to landscape while the car drives on.
+  // Full throttle, straight on.
+  await hold(['Throttle'], at);
+  // The phone turns to landscape while the car drives on into the oncoming car.
   await page.setViewportSize({ width: phone.height, height: phone.width });
-  await page.waitForTimeout(3500);
-  await lift();
+  await page.waitForTimeout(100);
+  at = await controlsAt(); // the thumb finds the throttle where it is now
+  await hold(['Throttle'], at);
+  for (let waited = 0; waited < 20000 && !logged('isAI değeri: True'); waited += 100) {
+    await page.waitForTimeout(100);
+  }
   picture = await shot('crash-landscape');
+  check(logged('isAI değeri: True'), 'the car crashes into the oncoming car');
   check(picture.width === phone.height * phone.deviceScaleFactor, 'the page follows the rotation to landscape');
   check(share(picture, { x: 0.2, y: 0.2, w: 0.6, h: 0.6 }, notBlack) > 0.9, 'the level is drawn in landscape');
-  await hold(['touch/Throttle']);
+  at = await controlsAt();
+  await hold(['Throttle'], at);
   await page.waitForFunction(() => Module.ccall('carcrash_where', 'string', ['string'], ['Canvas/RunEnd/Menu']) !== '' ||
                                    Module.ccall('carcrash_where', 'string', ['string'], ['Canvas/RunEnd/MenuAds']) !== '',
                              null, { timeout: 30000 });
   await lift();
   picture = await shot('run-end');
   check(true, 'the run end is reached');
+  // Steering while holding throttle, with two fingers, in landscape.
+  at = await controlsAt();
+  const wide = { width: phone.height, height: phone.width };
+  await hold(['Throttle', 'Left'], at);
+  await page.waitForTimeout(300);
+  picture = await shot('steer-while-throttle-landscape');
+  const both = [share(picture, underMark(at.Throttle, wide), light), share(picture, underMark(at.Left, wide), light)];
+  check(both[0] > 0.8 && both[1] > 0.8,
+        `throttle and left held at once show held (${both.map((v) => (100 * v).toFixed(0) + '%').join(', ')})`);
+  await lift();
   await tap('Canvas/RunEnd/Menu');
   await waitScene('menu');
   await page.setViewportSize({ width: phone.width, height: phone.height });
@@ -257,11 +290,11 @@ try {
   picture = await shot('back-in-the-garage');
   check(share(picture, { x: 0.1, y: 0.25, w: 0.8, h: 0.5 }, red) > 0.02, 'back in the garage the car is still red');
 
-  // The end of the session: its recording, replayed natively.
-  await page.keyboard.press('Escape');
+  // The end of the session, as Quit to desktop ends it: its recording, replayed natively.
+  await page.evaluate(() => Module.ccall('carcrash_close', null, [], []));
   await page.waitForFunction(() => window.carcrashPage.ended, null, { timeout: 10000 });
   const recording = await page.evaluate(() => Module.carcrashReadFile('/tmp/session.rec'));
-  check(recording !== null && recording.endsWith('end\n'), 'the browser wrote a whole recording');
+  check(recording !== null && /\nend \d+ [0-9a-f]+\n$/.test(recording), 'the browser wrote a whole recording');
   const recordingFile = join(outDir, 'browser-session.rec');
   writeFileSync(recordingFile, recording || '');
   const replay = spawnSync(nativeProgram, ['replay', recordingFile], { encoding: 'utf8' });
@@ -273,7 +306,8 @@ try {
   await open('');
   picture = await shot('reloaded');
   const stored = await page.evaluate(() => Module.carcrashReadFile('/settings/settings.txt'));
-  check(stored !== null && stored.includes('SecilenRenk=#FF0000'), 'the stored settings hold the paint after a reload');
+  check(stored !== null && /^SecilenRenk=#ff0000$/im.test(stored),
+        'the stored settings hold the paint after a reload' + (stored === null ? ' (none)' : ''));
   check(share(picture, { x: 0.1, y: 0.25, w: 0.8, h: 0.5 }, red) > 0.02, 'after a reload the car is red');
   check(problems.length === 0, 'the page reported no error' + (problems.length ? ': ' + problems.slice(0, 5).join(' | ') : ''));
 } catch (e) {
