@@ -11,6 +11,7 @@
 #include "app/window/GlWindow.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/GlProgram.hpp"
+#include "platform/render/GpuMeshes.hpp"
 #include "platform/render/OffscreenTarget.hpp"
 #include "platform/render/SceneDrawList.hpp"
 #include "platform/render/SceneRenderer.hpp"
@@ -133,35 +134,32 @@ void BM_Render_Boxes(benchmark::State& state) {
         models.push_back(glm::scale(glm::translate(glm::mat4(1), {x, 0.5f, z}), {1.5f, 1, 2}));
     }
     canvas.target->bind();
-    render::ShapeMeshes meshes;
     render::GlProgram program(kBoxVertex, kBoxFragment);
     GLuint instances = 0;
     glGenBuffers(1, &instances);
-    glBindVertexArray(meshes.vertexArray());
-    glBindBuffer(GL_ARRAY_BUFFER, instances);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(2 + column);
-        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              reinterpret_cast<const void*>(sizeof(glm::vec4) * column));
-        glVertexAttribDivisor(2 + column, 1);
+    {
+        render::GpuMeshes meshes(instances);
+        const engine::Mesh& box = render::ShapeMeshes::of(engine::MeshShape::Box);
+        const glm::mat4 viewProjection =
+            glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 600.0f) *
+            glm::lookAtLH(glm::vec3(0, 3.5f, -9), glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
+        timeFrames(state, [&] {
+            glViewport(0, 0, kWidth, kHeight);
+            glClearColor(0.5f, 0.7f, 0.9f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            program.use();
+            glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(viewProjection));
+            const int indices = meshes.bind(box, 0);
+            glBindBuffer(GL_ARRAY_BUFFER, instances);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
+                         GL_STREAM_DRAW);
+            glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(models.size()));
+        });
     }
-    const glm::mat4 viewProjection =
-        glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 600.0f) *
-        glm::lookAtLH(glm::vec3(0, 3.5f, -9), glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
-    timeFrames(state, [&] {
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0.5f, 0.7f, 0.9f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        program.use();
-        glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(viewProjection));
-        glBindVertexArray(meshes.vertexArray());
-        glBindBuffer(GL_ARRAY_BUFFER, instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)),
-                     models.data(), GL_STREAM_DRAW);
-        meshes.draw(engine::MeshShape::Box, static_cast<int>(models.size()));
-    });
     glDeleteBuffers(1, &instances);
     state.counters["boxes"] = static_cast<double>(count);
 }

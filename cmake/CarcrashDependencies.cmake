@@ -1,8 +1,13 @@
 # The outside libraries that the installed carcrash libraries link, found in one way by this
 # build and by the package config of an installed carcrash. A library that one of them comes to
 # link is added here. Sets carcrash_missing_dependencies to what was not found (empty when all
-# were), and defines PkgConfig::STB, PkgConfig::LIBYAML and PkgConfig::BULLET.
+# were), and defines PkgConfig::STB, PkgConfig::LIBYAML, PkgConfig::BULLET and
+# TinyGLTF::TinyGLTF.
 set(carcrash_missing_dependencies "")
+find_package(TinyGLTF QUIET)
+if(NOT TinyGLTF_FOUND)
+  list(APPEND carcrash_missing_dependencies tinygltf)
+endif()
 find_package(PkgConfig QUIET)
 if(NOT PKG_CONFIG_FOUND)
   list(APPEND carcrash_missing_dependencies pkg-config)

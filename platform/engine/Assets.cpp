@@ -31,6 +31,11 @@ std::shared_ptr<Material> Assets::addMaterial(std::string name, Colour colour) {
     return m;
 }
 
+void Assets::addMesh(std::shared_ptr<const Mesh> mesh) {
+    std::string name = mesh->name;
+    meshes_[std::move(name)] = std::move(mesh);
+}
+
 std::shared_ptr<Sprite> Assets::sprite(std::string_view name) const {
     return findIn(sprites_, name);
 }
@@ -39,6 +44,9 @@ std::shared_ptr<AudioClip> Assets::clip(std::string_view name) const {
 }
 std::shared_ptr<Material> Assets::material(std::string_view name) const {
     return findIn(materials_, name);
+}
+std::shared_ptr<const Mesh> Assets::mesh(std::string_view name) const {
+    return findIn(meshes_, name);
 }
 
 } // namespace engine

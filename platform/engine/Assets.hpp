@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Colour.hpp"
+#include "platform/engine/Mesh.hpp"
 
 #include <filesystem>
 #include <map>
@@ -70,11 +71,15 @@ public:
     /// How the clips are mixed (the default: every gain 1).
     AudioMix& mix() { return mix_; }
     const AudioMix& mix() const { return mix_; }
+    /// Shares `mesh` under its name: meshes are read-only assets, so several engines may
+    /// share one. A renderer that changes its mesh changes its own copy (MeshRenderer).
+    void addMesh(std::shared_ptr<const Mesh> mesh);
 
     /// Null when there is no asset of that name.
     std::shared_ptr<Sprite> sprite(std::string_view name) const;
     std::shared_ptr<AudioClip> clip(std::string_view name) const;
     std::shared_ptr<Material> material(std::string_view name) const;
+    std::shared_ptr<const Mesh> mesh(std::string_view name) const;
 
     const std::map<std::string, std::shared_ptr<Sprite>, std::less<>>& sprites() const {
         return sprites_;
@@ -86,7 +91,12 @@ public:
         return materials_;
     }
 
+    const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& meshes() const {
+        return meshes_;
+    }
+
 private:
+    std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes_;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;

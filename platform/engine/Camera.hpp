@@ -19,6 +19,9 @@ public:
     float farPlane = 1000;
     /// What shows where nothing is drawn.
     Colour background{0.53f, 0.72f, 0.90f, 1};
+    /// The distance, in world units, at which the haze toward the background colour hides half
+    /// of a surface; 0 or less for clear air.
+    float fogDistance = 0;
 };
 
 } // namespace engine

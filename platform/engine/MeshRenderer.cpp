@@ -17,6 +17,19 @@ std::optional<MeshShape> parseMeshShape(std::string_view name) {
     return kShapeNames.parse(name);
 }
 
+Mesh* MeshRenderer::editMesh() {
+    // A new asset set since the copy was made replaces the copy.
+    if (!hasOwnMesh()) {
+        if (!mesh) {
+            return nullptr;
+        }
+        ownMesh_ = std::make_unique<Mesh>(*mesh);
+        copiedFrom_ = mesh;
+    }
+    ++meshVersion_;
+    return ownMesh_.get();
+}
+
 std::string_view meshShapeName(MeshShape shape) {
     return kShapeNames.name(shape);
 }

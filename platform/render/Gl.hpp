@@ -13,7 +13,8 @@ namespace render {
 
 #ifdef __EMSCRIPTEN__
 /// The first lines of every shader, before its own text.
-inline constexpr const char* kGlslHeader = "#version 300 es\nprecision highp float;\n";
+inline constexpr const char* kGlslHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
 /// The version line Dear ImGui's OpenGL backend is started with.
 inline constexpr const char* kGlslVersion = "#version 300 es";
 /// The context the renderer needs, as a message names it.

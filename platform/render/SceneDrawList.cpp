@@ -6,6 +6,7 @@
 #include "platform/engine/Light.hpp"
 #include "platform/engine/ParticleSystem.hpp"
 #include "platform/engine/Scene.hpp"
+#include "platform/render/ShapeMeshes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -79,9 +80,13 @@ private:
         if (!mesh.material) {
             return;
         }
-        ShapeBatch& batch = batches_[{mesh.shape, mesh.material.get()}];
+        const engine::Mesh* drawn = mesh.drawnMesh();
+        const engine::Mesh& geometry = drawn != nullptr ? *drawn : ShapeMeshes::of(mesh.shape);
+        MeshBatch& batch = batches_[{&geometry, mesh.material.get()}];
         if (batch.models.empty()) {
-            batch.shape = mesh.shape;
+            batch.mesh = &geometry;
+            batch.version = mesh.hasOwnMesh() ? mesh.meshVersion() : 0;
+            batch.cullBackFaces = drawn != nullptr || ShapeMeshes::closed(mesh.shape);
             batch.material = mesh.material.get();
             batch.colour = mesh.material->colour();
         }
@@ -119,6 +124,7 @@ private:
         v.nearPlane = camera.nearPlane;
         v.farPlane = camera.farPlane;
         v.background = camera.background;
+        v.fogDistance = camera.fogDistance;
     }
 
     void takeLight(const engine::GameObject& o, const engine::Light& light) {
@@ -130,10 +136,13 @@ private:
         out_.light.direction = glm::normalize(vec(o.rotation() * engine::Vector3{0, 0, 1}));
         out_.light.colour = colour * light.intensity;
         out_.light.ambient = {light.ambient.r, light.ambient.g, light.ambient.b};
+        out_.light.groundAmbient = {light.groundAmbient.r, light.groundAmbient.g,
+                                    light.groundAmbient.b};
+        out_.light.shadows = light.shadows;
     }
 
     SceneDrawList& out_;
-    std::map<std::pair<engine::MeshShape, const engine::Material*>, ShapeBatch> batches_;
+    std::map<std::pair<const engine::Mesh*, const engine::Material*>, MeshBatch> batches_;
     bool hasLight_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/engine/MeshRenderer.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -17,9 +18,14 @@ class Material;
 
 namespace render {
 
-/// Every object of one shape and one material: drawn together, in one call.
-struct ShapeBatch {
-    engine::MeshShape shape = engine::MeshShape::Box;
+/// Every object of one mesh (a model's or a shape's) and one material: drawn together, in one
+/// call.
+struct MeshBatch {
+    const engine::Mesh* mesh = nullptr;
+    /// The mesh's version (MeshRenderer::meshVersion), 0 for a shared one.
+    std::uint64_t version = 0;
+    /// Closed and opaque: its back faces may be culled.
+    bool cullBackFaces = true;
     const engine::Material* material = nullptr;
     engine::Colour colour;
     /// Local shape to world, one per object.
@@ -41,6 +47,7 @@ struct CameraView {
     float nearPlane = 0.3f;
     float farPlane = 1000;
     engine::Colour background{0.53f, 0.72f, 0.90f, 1};
+    float fogDistance = 0; ///< see engine::Camera
     /// World to view, with +Z forward, +Y up and +X to the right.
     glm::mat4 view() const;
     /// View to clip space for a picture of that aspect (width / height).
@@ -50,17 +57,19 @@ struct CameraView {
 struct DirectionalLight {
     glm::vec3 direction = glm::normalize(glm::vec3{-0.3f, -1.0f, 0.5f}); ///< where it shines
     glm::vec3 colour{1, 1, 1};
-    glm::vec3 ambient{0.35f, 0.35f, 0.4f};
+    glm::vec3 ambient{0.35f, 0.35f, 0.4f};       ///< from the sky
+    glm::vec3 groundAmbient{0.2f, 0.18f, 0.16f}; ///< from the ground
+    bool shadows = true;
 };
 
 /// What the active scene of an engine shows, read after a frame without changing anything:
-/// the shapes of its MeshRenderers grouped by shape and material, the live particles, the
+/// the meshes and shapes of its MeshRenderers grouped by mesh and material, the live particles, the
 /// first active Camera and Light. Objects switched off (in the hierarchy), destroyed objects
 /// and disabled components show nothing; a MeshRenderer without a material shows nothing.
 struct SceneDrawList {
-    std::vector<ShapeBatch> opaque;
+    std::vector<MeshBatch> opaque;
     /// Batches whose material colour is see-through (alpha below 1), drawn after the rest.
-    std::vector<ShapeBatch> transparent;
+    std::vector<MeshBatch> transparent;
     std::vector<ParticleQuad> particles;
     CameraView camera;
     DirectionalLight light;

@@ -2,41 +2,109 @@
 
 #include "platform/render/Gl.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
+#include <vector>
 
 namespace render {
 
 namespace {
 
-constexpr const char* kShapeVertex = R"(layout(location = 0) in vec3 position;
+// The model matrices' columns hold the object's scale: dividing the normal by their squared
+// lengths before turning it is the inverse transpose of a rotation and a scale, without an
+// inverse per vertex.
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;
 uniform mat4 viewProjection;
+uniform mat4 lightViewProjection;
+out vec3 worldPosition;
 out vec3 worldNormal;
+out vec4 lightSpace;
 void main() {
-    // Two matrix-vector products, not a matrix product per vertex.
-    gl_Position = viewProjection * (model * vec4(position, 1.0));
-    // The shapes' scales are along their own axes, where this keeps a face's normal on its
-    // axis; the fragment shader normalizes it.
-    worldNormal = mat3(model) * normal;
+    vec4 world = model * vec4(position, 1.0);
+    worldPosition = world.xyz;
+    vec3 scale2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                       dot(model[2].xyz, model[2].xyz));
+    worldNormal = mat3(model) * (normal / max(scale2, vec3(1e-8)));
+    lightSpace = lightViewProjection * world;
+    gl_Position = viewProjection * world;
 }
 )";
 
-constexpr const char* kShapeFragment = R"(in vec3 worldNormal;
+constexpr const char* kLitFragment = R"(
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec4 lightSpace;
 uniform vec4 colour;
+uniform float gloss;
 uniform vec3 lightDirection;
 uniform vec3 lightColour;
-uniform vec3 ambient;
+uniform vec3 skyAmbient;
+uniform vec3 groundAmbient;
+uniform vec3 cameraPosition;
+uniform vec3 fogColour;
+uniform float fogDensity;
+uniform sampler2DShadow shadowMap;
+uniform float shadowTexel;
+uniform float shadowStrength;
 out vec4 fragment;
+
+vec3 linear(vec3 c) { return pow(c, vec3(2.2)); }
+
+float lightReaching() {
+    vec3 p = lightSpace.xyz / lightSpace.w * 0.5 + 0.5;
+    if (shadowStrength <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 ||
+        p.z >= 1.0) {
+        return 1.0;
+    }
+    float z = p.z - 0.0015;
+    float sum = texture(shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * shadowTexel, z)) +
+                texture(shadowMap, vec3(p.xy + vec2(0.5, -0.5) * shadowTexel, z)) +
+                texture(shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * shadowTexel, z)) +
+                texture(shadowMap, vec3(p.xy + vec2(0.5, 0.5) * shadowTexel, z));
+    return mix(1.0, sum * 0.25, shadowStrength);
+}
+
 void main() {
     vec3 n = normalize(worldNormal);
-    float lit = max(dot(n, -lightDirection), 0.0);
-    fragment = vec4(colour.rgb * (ambient + lightColour * lit), colour.a);
+    if (!gl_FrontFacing) {
+        n = -n; // a plane seen from below
+    }
+    vec3 toLight = -lightDirection;
+    vec3 toEye = normalize(cameraPosition - worldPosition);
+    float facing = max(dot(n, toLight), 0.0);
+    float lit = facing > 0.0 ? lightReaching() : 0.0;
+    vec3 ambient = mix(linear(groundAmbient), linear(skyAmbient), n.y * 0.5 + 0.5);
+    vec3 halfway = normalize(toLight + toEye);
+    float shine = gloss * pow(max(dot(n, halfway), 0.0), 40.0) * lit;
+    vec3 light = linear(lightColour);
+    vec3 shaded = linear(colour.rgb) * (ambient + light * facing * lit) + light * shine;
+    float d = length(cameraPosition - worldPosition) * fogDensity;
+    shaded = mix(shaded, linear(fogColour), 1.0 - exp2(-d * d));
+    fragment = vec4(pow(shaded, vec3(1.0 / 2.2)), colour.a);
 }
 )";
 
-constexpr const char* kParticleVertex = R"(layout(location = 0) in vec3 centre;
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 2) in mat4 model;
+uniform mat4 viewProjection;
+void main() { gl_Position = viewProjection * (model * vec4(position, 1.0)); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+out vec4 fragment;
+void main() { fragment = vec4(1.0); }
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 centre;
 layout(location = 1) in float size;
 layout(location = 2) in vec4 colour;
 uniform mat4 viewProjection;
@@ -44,8 +112,8 @@ uniform vec3 cameraRight;
 uniform vec3 cameraUp;
 out vec4 particleColour;
 out vec2 corner;
-const vec2 corners[4] = vec2[](vec2(-0.5, -0.5), vec2(0.5, -0.5), vec2(-0.5, 0.5), vec2(0.5, 0.5));
 void main() {
+    vec2 corners[4] = vec2[](vec2(-0.5, -0.5), vec2(0.5, -0.5), vec2(-0.5, 0.5), vec2(0.5, 0.5));
     corner = corners[gl_VertexID];
     vec3 world = centre + (cameraRight * corner.x + cameraUp * corner.y) * size;
     gl_Position = viewProjection * vec4(world, 1.0);
@@ -53,7 +121,8 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleFragment = R"(in vec4 particleColour;
+constexpr const char* kParticleFragment = R"(
+in vec4 particleColour;
 in vec2 corner;
 out vec4 fragment;
 void main() {
@@ -63,24 +132,43 @@ void main() {
 }
 )";
 
+/// How much a material shines: the car paint and glass a little, the rest hardly.
+float glossOf(const MeshBatch& batch) {
+    return batch.colour.a < 1.0f ? 0.9f : 0.25f;
+}
+
+GLuint newBuffer() {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    return buffer;
+}
+
+/// The colour framebuffer bound when `render` was called, to draw or resolve into.
+GLint boundFramebuffer() {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    return framebuffer;
+}
+
 } // namespace
 
-SceneRenderer::SceneRenderer()
-    : shapes_(kShapeVertex, kShapeFragment), particles_(kParticleVertex, kParticleFragment) {
-    glBindVertexArray(meshes_.vertexArray());
-    glGenBuffers(1, &instanceBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (int column = 0; column < 4; ++column) {
-        const GLuint location = 2 + static_cast<GLuint>(column);
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              reinterpret_cast<const void*>(sizeof(glm::vec4) * column));
-        glVertexAttribDivisor(location, 1);
-    }
+SceneRenderer::SceneRenderer(RenderSettings settings)
+    : settings_(settings), lit_(kLitVertex, kLitFragment), depth_(kDepthVertex, kDepthFragment),
+      particles_(kParticleVertex, kParticleFragment), instanceBuffer_(newBuffer()),
+      meshes_(instanceBuffer_) {
+    const auto slot = [this](const char* name) { return lit_.uniform(name); };
+    litSlots_ = {slot("viewProjection"), slot("lightViewProjection"), slot("colour"),
+                 slot("gloss"),          slot("lightDirection"),      slot("lightColour"),
+                 slot("skyAmbient"),     slot("groundAmbient"),       slot("cameraPosition"),
+                 slot("fogColour"),      slot("fogDensity"),          slot("shadowMap"),
+                 slot("shadowTexel"),    slot("shadowStrength")};
+    depthViewProjection_ = depth_.uniform("viewProjection");
+    particleSlots_ = {particles_.uniform("viewProjection"), particles_.uniform("cameraRight"),
+                      particles_.uniform("cameraUp")};
 
     glGenVertexArrays(1, &particleArray_);
     glBindVertexArray(particleArray_);
-    glGenBuffers(1, &particleBuffer_);
+    particleBuffer_ = newBuffer();
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     const auto attribute = [](GLuint location, GLint count, std::size_t offset) {
         glEnableVertexAttribArray(location);
@@ -92,59 +180,177 @@ SceneRenderer::SceneRenderer()
     attribute(1, 1, offsetof(ParticleQuad, size));
     attribute(2, 4, offsetof(ParticleQuad, colour));
     glBindVertexArray(0);
+
+    if (settings_.shadowMapSize > 0) {
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings_.shadowMapSize,
+                     settings_.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_,
+                               0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
 }
 
 SceneRenderer::~SceneRenderer() {
+    glDeleteRenderbuffers(1, &sampleDepth_);
+    glDeleteRenderbuffers(1, &sampleColour_);
+    glDeleteFramebuffers(1, &sampleFramebuffer_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &particleArray_);
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
+void SceneRenderer::prepareTargets(int width, int height) {
+    if (settings_.samples <= 1 || (width == sampleWidth_ && height == sampleHeight_)) {
+        return;
+    }
+    if (sampleFramebuffer_ == 0) {
+        glGenFramebuffers(1, &sampleFramebuffer_);
+        glGenRenderbuffers(1, &sampleColour_);
+        glGenRenderbuffers(1, &sampleDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sampleColour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, settings_.samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sampleDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, settings_.samples, GL_DEPTH_COMPONENT24,
+                                     width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sampleFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sampleColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sampleDepth_);
+    sampleWidth_ = width;
+    sampleHeight_ = height;
+}
+
+glm::mat4 SceneRenderer::drawShadows(const SceneDrawList& scene, RenderStats& stats) {
+    const glm::vec3 direction = glm::normalize(scene.light.direction);
+    // The square the shadows cover, centred a little ahead of the camera and snapped to whole
+    // texels of the map, so that shadows do not shimmer as the camera moves.
+    const glm::vec3 forward = glm::vec3(scene.camera.rotation[2]);
+    const float reach = settings_.shadowReach;
+    glm::vec3 focus = scene.camera.position + glm::vec3(forward.x, 0, forward.z) * (reach * 0.5f);
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAtLH(glm::vec3(0), direction, up);
+    const float texel = 2 * reach / static_cast<float>(settings_.shadowMapSize);
+    glm::vec4 f = view * glm::vec4(focus, 1);
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    focus = glm::vec3(glm::inverse(view) * f);
+    view = glm::lookAtLH(focus - direction * (reach * 2), focus, up);
+    const glm::mat4 lightViewProjection =
+        glm::orthoLH_NO(-reach, reach, -reach, reach, 0.5f, reach * 4) * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    depth_.use();
+    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glDisable(GL_CULL_FACE);
+    for (const MeshBatch& batch : scene.opaque) {
+        const int indices = meshes_.bind(*batch.mesh, batch.version);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batch.models.size() * sizeof(glm::mat4)),
+                     batch.models.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.models.size()));
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return lightViewProjection;
+}
+
 RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int height) {
     RenderStats stats;
+    const GLint target = boundFramebuffer();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    const bool shadows = shadowFramebuffer_ != 0 && scene.light.shadows;
+    const glm::mat4 lightViewProjection = shadows ? drawShadows(scene, stats) : glm::mat4(1);
+
+    prepareTargets(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER,
+                      settings_.samples > 1 ? sampleFramebuffer_ : static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
     const engine::Colour sky = scene.camera.background;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
 
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
     const glm::mat4 viewProjection = scene.camera.projection(aspect) * scene.camera.view();
 
-    shapes_.use();
-    glUniformMatrix4fv(shapes_.uniform("viewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniform3fv(shapes_.uniform("lightDirection"), 1, glm::value_ptr(scene.light.direction));
-    glUniform3fv(shapes_.uniform("lightColour"), 1, glm::value_ptr(scene.light.colour));
-    glUniform3fv(shapes_.uniform("ambient"), 1, glm::value_ptr(scene.light.ambient));
-    glBindVertexArray(meshes_.vertexArray());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    // An opaque closed shape hides its own back faces: culling them halves the triangles the
+    lit_.use();
+    const LitSlots& u = litSlots_;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform3fv(u.lightDirection, 1, glm::value_ptr(glm::normalize(scene.light.direction)));
+    glUniform3fv(u.lightColour, 1, glm::value_ptr(scene.light.colour));
+    glUniform3fv(u.skyAmbient, 1, glm::value_ptr(scene.light.ambient));
+    glUniform3fv(u.groundAmbient, 1, glm::value_ptr(scene.light.groundAmbient));
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(scene.camera.position));
+    glUniform3f(u.fogColour, sky.r, sky.g, sky.b);
+    // exp2(-(d x density)^2) is a half at the fog distance.
+    glUniform1f(u.fogDensity,
+                scene.camera.fogDistance > 0 ? 1.0f / scene.camera.fogDistance : 0.0f);
+    glUniform1i(u.shadowMap, 0);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(settings_.shadowMapSize, 1)));
+    glUniform1f(u.shadowStrength, shadows ? 0.85f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+
+    // An opaque closed mesh hides its own back faces: culling them halves the triangles the
     // rasterizer sets up without changing a pixel.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    for (const ShapeBatch& batch : scene.opaque) {
-        if (ShapeMeshes::closed(batch.shape)) {
+    for (const MeshBatch& batch : scene.opaque) {
+        if (batch.cullBackFaces) {
             glEnable(GL_CULL_FACE);
         } else {
             glDisable(GL_CULL_FACE);
         }
-        drawBatch(batch);
-        ++stats.drawCalls;
+        drawBatch(batch, stats);
     }
-    // See-through shapes show their far side through the near one.
+    // See-through meshes show their far side through the near one, and the far ones are drawn
+    // first, each batch's objects far to near.
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const ShapeBatch& batch : scene.transparent) {
-        drawBatch(batch);
-        ++stats.drawCalls;
+    const glm::vec3 eye = scene.camera.position;
+    const auto distance = [&eye](const glm::mat4& m) {
+        return glm::distance(glm::vec3(m[3]), eye);
+    };
+    std::vector<MeshBatch> seeThrough = scene.transparent;
+    for (MeshBatch& batch : seeThrough) {
+        std::sort(
+            batch.models.begin(), batch.models.end(),
+            [&](const glm::mat4& a, const glm::mat4& b) { return distance(a) > distance(b); });
+    }
+    std::sort(seeThrough.begin(), seeThrough.end(), [&](const MeshBatch& a, const MeshBatch& b) {
+        return distance(a.models.front()) > distance(b.models.front());
+    });
+    for (const MeshBatch& batch : seeThrough) {
+        drawBatch(batch, stats);
     }
     stats.shapes = scene.shapeCount();
 
@@ -156,25 +362,39 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (settings_.samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sampleFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    meshes_.collect();
     return stats;
 }
 
-void SceneRenderer::drawBatch(const ShapeBatch& batch) {
-    glUniform4f(shapes_.uniform("colour"), batch.colour.r, batch.colour.g, batch.colour.b,
-                batch.colour.a);
+void SceneRenderer::drawBatch(const MeshBatch& batch, RenderStats& stats) {
+    const LitSlots& u = litSlots_;
+    glUniform4f(u.colour, batch.colour.r, batch.colour.g, batch.colour.b, batch.colour.a);
+    glUniform1f(u.gloss, glossOf(batch));
+    const int indices = meshes_.bind(*batch.mesh, batch.version);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.models.size() * sizeof(glm::mat4)),
                  batch.models.data(), GL_STREAM_DRAW);
-    meshes_.draw(batch.shape, static_cast<int>(batch.models.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.models.size()));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::size_t>(indices / 3) * batch.models.size();
 }
 
 void SceneRenderer::drawParticles(const SceneDrawList& scene, const glm::mat4& viewProjection) {
     particles_.use();
-    glUniformMatrix4fv(particles_.uniform("viewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(particleSlots_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const glm::vec3 right = glm::vec3(scene.camera.rotation[0]);
     const glm::vec3 up = glm::vec3(scene.camera.rotation[1]);
-    glUniform3fv(particles_.uniform("cameraRight"), 1, glm::value_ptr(right));
-    glUniform3fv(particles_.uniform("cameraUp"), 1, glm::value_ptr(up));
+    glUniform3fv(particleSlots_.cameraRight, 1, glm::value_ptr(right));
+    glUniform3fv(particleSlots_.cameraUp, 1, glm::value_ptr(up));
     glBindVertexArray(particleArray_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     glBufferData(GL_ARRAY_BUFFER,

@@ -1,27 +1,42 @@
 #pragma once
 
 #include "platform/render/GlProgram.hpp"
+#include "platform/render/GpuMeshes.hpp"
 #include "platform/render/SceneDrawList.hpp"
-#include "platform/render/ShapeMeshes.hpp"
 
 #include <cstddef>
+#include <glm/mat4x4.hpp>
 
 namespace render {
 
 /// What one frame drew.
 struct RenderStats {
-    int drawCalls = 0;
+    int drawCalls = 0; ///< the shadow pass's included
     std::size_t shapes = 0;
     std::size_t particles = 0;
+    std::size_t triangles = 0; ///< in the picture, not counting the shadow pass
 };
 
-/// Draws a SceneDrawList into the framebuffer bound in the current OpenGL 3.3 core context:
-/// the sky, every batch of shapes in one instanced call (lit by the directional light and the
-/// ambient light), see-through batches after the others, and the particles as squares facing
-/// the camera, in one more call. Needs the context current for its whole life.
+/// How a SceneRenderer draws: the cost of the picture's quality.
+struct RenderSettings {
+    /// Samples a pixel for multisampling; 1 draws straight into the bound framebuffer.
+    int samples = 4;
+    /// Side of the shadow map, in texels; 0 casts no shadows.
+    int shadowMapSize = 2048;
+    /// Half the side, in metres, of the square around the view that shadows cover.
+    float shadowReach = 45;
+};
+
+/// Draws a SceneDrawList into the framebuffer bound in the current OpenGL 3.3 core (or ES 3.0)
+/// context: the sky, every batch of meshes in one instanced call, lit by the directional light
+/// (with its shadow map, drawn first from the light) and the sky and ground light, hazed by
+/// distance toward the sky, shaded in linear light and written gamma-encoded; see-through
+/// batches after the others, far ones first; the particles as squares facing the camera in one
+/// more call. With multisampling it draws into a target of its own and resolves into the bound
+/// framebuffer. Needs the context current for its whole life.
 class SceneRenderer {
 public:
-    SceneRenderer();
+    explicit SceneRenderer(RenderSettings settings = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -30,14 +45,32 @@ public:
     RenderStats render(const SceneDrawList& scene, int width, int height);
 
 private:
-    void drawBatch(const ShapeBatch& batch);
+    struct LitSlots {
+        int viewProjection, lightViewProjection, colour, gloss, lightDirection, lightColour,
+            skyAmbient, groundAmbient, cameraPosition, fogColour, fogDensity, shadowMap,
+            shadowTexel, shadowStrength;
+    };
+    struct ParticleSlots {
+        int viewProjection, cameraRight, cameraUp;
+    };
+    void prepareTargets(int width, int height);
+    glm::mat4 drawShadows(const SceneDrawList& scene, RenderStats& stats);
+    void drawBatch(const MeshBatch& batch, RenderStats& stats);
     void drawParticles(const SceneDrawList& scene, const glm::mat4& viewProjection);
 
-    ShapeMeshes meshes_;
-    GlProgram shapes_;
+    RenderSettings settings_;
+    GlProgram lit_;
+    GlProgram depth_;
     GlProgram particles_;
+    LitSlots litSlots_{};
+    int depthViewProjection_ = -1;
+    ParticleSlots particleSlots_{};
     unsigned instanceBuffer_ = 0;
+    GpuMeshes meshes_;
     unsigned particleArray_ = 0, particleBuffer_ = 0;
+    unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    unsigned sampleFramebuffer_ = 0, sampleColour_ = 0, sampleDepth_ = 0;
+    int sampleWidth_ = 0, sampleHeight_ = 0;
 };
 
 } // namespace render

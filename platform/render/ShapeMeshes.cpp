@@ -1,7 +1,6 @@
 #include "platform/render/ShapeMeshes.hpp"
 
-#include "platform/render/Gl.hpp"
-
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -141,7 +141,8 @@ Mesh sphere() {
 
 Mesh plane() {
     Mesh m;
-    m.quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
+    // Wound as every mesh is: its upper side is its front.
+    m.quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
     return m;
 }
 
@@ -161,52 +162,29 @@ Mesh meshOf(engine::MeshShape shape) {
     return outward(box());
 }
 
+engine::Mesh toEngineMesh(const Mesh& m, engine::MeshShape shape) {
+    engine::Mesh out;
+    out.name = std::string(engine::meshShapeName(shape));
+    for (const Vertex& v : m.vertices) {
+        out.positions.push_back({v.position.x, v.position.y, v.position.z});
+        out.normals.push_back({v.normal.x, v.normal.y, v.normal.z});
+    }
+    out.indices = m.indices;
+    return out;
+}
+
 } // namespace
 
-ShapeMeshes::ShapeMeshes() {
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    for (std::size_t i = 0; i < ranges_.size(); ++i) {
-        const Mesh m = meshOf(static_cast<engine::MeshShape>(i));
-        ranges_[i] = {static_cast<int>(indices.size()), static_cast<int>(m.indices.size())};
-        // Each shape's indices point at its own vertices in the shared buffer (OpenGL ES has no
-        // base-vertex draws).
-        const auto first = static_cast<std::uint32_t>(vertices.size());
-        vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
-        for (const std::uint32_t index : m.indices) {
-            indices.push_back(first + index);
+const engine::Mesh& ShapeMeshes::of(engine::MeshShape shape) {
+    static const auto meshes = [] {
+        std::array<engine::Mesh, kShapeCount> all;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const auto s = static_cast<engine::MeshShape>(i);
+            all[i] = toEngineMesh(meshOf(s), s);
         }
-    }
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vertices_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &indices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-    glBindVertexArray(0);
-}
-
-ShapeMeshes::~ShapeMeshes() {
-    glDeleteBuffers(1, &indices_);
-    glDeleteBuffers(1, &vertices_);
-    glDeleteVertexArrays(1, &vao_);
-}
-
-void ShapeMeshes::draw(engine::MeshShape shape, int instances) const {
-    const Range& r = ranges_[static_cast<std::size_t>(shape)];
-    glDrawElementsInstanced(
-        GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * 4), instances);
+        return all;
+    }();
+    return meshes[static_cast<std::size_t>(shape)];
 }
 
 } // namespace render

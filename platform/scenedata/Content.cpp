@@ -24,6 +24,9 @@ void install(std::shared_ptr<const Content> content, engine::Engine& engine) {
     for (const auto& [name, colour] : content->materials) {
         assets.addMaterial(name, colour);
     }
+    for (const auto& [name, mesh] : content->meshes) {
+        assets.addMesh(mesh);
+    }
     std::vector<engine::SceneDefinition> build;
     for (std::size_t i = 0; i < content->scenes.size(); ++i) {
         build.push_back({content->scenes[i].name, [content, i](engine::SceneBuilder& scene) {

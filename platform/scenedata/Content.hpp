@@ -2,6 +2,7 @@
 
 #include "platform/engine/Assets.hpp"
 #include "platform/engine/Colour.hpp"
+#include "platform/engine/Mesh.hpp"
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/scenedata/ObjectData.hpp"
 
@@ -50,6 +51,8 @@ struct Content {
     std::map<std::string, ClipData, std::less<>> clips;
     std::map<std::string, engine::Colour, std::less<>> materials;
     engine::AudioMix mix;
+    /// Read from the model files: immutable, so every engine installed from it shares them.
+    std::map<std::string, std::shared_ptr<const engine::Mesh>, std::less<>> meshes;
     std::map<std::string, TemplateData, std::less<>> templates;
 
     /// The template of that name, or null.

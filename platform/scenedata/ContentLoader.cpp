@@ -3,6 +3,7 @@
 #include "platform/audiofile/AudioFile.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/RegularFile.hpp"
+#include "platform/meshfile/MeshFile.hpp"
 #include "platform/scenedata/ContentSources.hpp"
 #include "platform/scenedata/Document.hpp"
 #include "platform/scenedata/ObjectFileReader.hpp"
@@ -199,11 +200,14 @@ private:
         const Node* root = &document->root();
         ReadContext context(registry_, noNames_, fileName(path), faults_);
         std::vector<GroupUse> groupUses;
-        for (const auto& e : topEntries(*root, context, {"sprites", "clips", "materials", "mix"})) {
+        for (const auto& e :
+             topEntries(*root, context, {"sprites", "clips", "materials", "mix", "models"})) {
             if (e.key == "sprites") {
                 readSprites(e.value, context);
             } else if (e.key == "mix") {
                 readMix(e.value, context);
+            } else if (e.key == "models") {
+                readModels(e.value, context);
             } else if (!e.value.isMap()) {
                 context.fault(e.value,
                               "expected a map from asset names to their " +
@@ -316,24 +320,61 @@ private:
             }
             return;
         }
-        const auto name = readString(value, context);
-        if (!name) {
+        const auto file = contentFile(value, context, "a clip");
+        if (!file) {
             return;
+        }
+        const auto format = audiofile::readFormat(dir_ / *file);
+        if (!format.value) {
+            context.fault(value, "clip '" + clip + "': " + file->string() + ": " + format.error);
+            return;
+        }
+        data.length = format.value->seconds();
+        data.file = dir_ / *file;
+    }
+
+    // A model file gives every mesh in it, each an asset named by its mesh's name.
+    void readModels(const Node& list, ReadContext& context) {
+        if (!list.isSequence()) {
+            context.fault(list, "expected a list of model files");
+            return;
+        }
+        for (const Node& item : list.items()) {
+            const auto file = contentFile(item, context, "a model");
+            if (!file) {
+                continue;
+            }
+            const auto read = meshfile::read(dir_ / *file);
+            if (!read.meshes) {
+                context.fault(item, file->string() + ": " + read.error);
+                continue;
+            }
+            for (auto& mesh : *read.meshes) {
+                const std::string name = mesh.name;
+                auto shared = std::make_shared<const engine::Mesh>(std::move(mesh));
+                if (!content_->meshes.emplace(name, std::move(shared)).second) {
+                    context.fault(item, file->string() + ": mesh '" + name +
+                                            "' is in another model file too");
+                }
+            }
+        }
+    }
+
+    // A path inside the content folder, named by `item`; noted as a source of the content.
+    std::optional<std::filesystem::path> contentFile(const Node& item, ReadContext& context,
+                                                     const std::string& what) {
+        const auto name = readString(item, context);
+        if (!name) {
+            return std::nullopt;
         }
         const std::filesystem::path file(*name);
         if (file.empty() || file.is_absolute() ||
             std::any_of(file.begin(), file.end(), [](const auto& part) { return part == ".."; })) {
-            context.fault(value, "a clip's file is a path inside the content folder");
-            return;
+            context.fault(item, what + "'s file is a path inside the content folder");
+            return std::nullopt;
         }
         sources_.note(dir_ / file);
-        const auto format = audiofile::readFormat(dir_ / file);
-        if (!format.value) {
-            context.fault(value, "clip '" + clip + "': " + *name + ": " + format.error);
-            return;
-        }
-        data.length = format.value->seconds();
-        data.file = dir_ / file;
+        return file;
     }
 
     void readSprites(const Node& list, ReadContext& context) {

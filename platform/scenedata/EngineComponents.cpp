@@ -2,6 +2,7 @@
 
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/AudioSource.hpp"
+#include "platform/engine/Blinker.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Collider.hpp"
@@ -46,12 +47,15 @@ void registerEngineComponents(Registry& registry) {
         .field("material", &MeshRenderer::material)
         .field("shape", &MeshRenderer::shape)
         .field("size", &MeshRenderer::size)
-        .field("centre", &MeshRenderer::centre);
+        .field("centre", &MeshRenderer::centre)
+        .field("mesh", &MeshRenderer::mesh);
+    registry.add<Blinker>("Blinker").field("period", &Blinker::period);
     registry.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView, Range{1, 179})
         .field("nearPlane", &Camera::nearPlane, Range{0.001f, 1e6f})
         .field("farPlane", &Camera::farPlane, Range{0.01f, 1e7f})
-        .field("background", &Camera::background);
+        .field("background", &Camera::background)
+        .field("fogDistance", &Camera::fogDistance, Range{0, 1e6f});
     registry.add<FollowCamera>("FollowCamera")
         .field("targetTag", &FollowCamera::targetTag)
         .field("distance", &FollowCamera::distance)
@@ -61,7 +65,9 @@ void registerEngineComponents(Registry& registry) {
     registry.add<Light>("Light")
         .field("colour", &Light::colour)
         .field("intensity", &Light::intensity, Range{0, 100})
-        .field("ambient", &Light::ambient);
+        .field("ambient", &Light::ambient)
+        .field("groundAmbient", &Light::groundAmbient)
+        .field("shadows", &Light::shadows);
     registry.add<AudioSource>("AudioSource")
         .field("clip", &AudioSource::clip)
         .field("mute", &AudioSource::mute)

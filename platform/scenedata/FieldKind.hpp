@@ -206,6 +206,8 @@ template <AssetKind K, class Pointer> struct AssetKindOf : ReferenceKind {
             return assets.sprite(d);
         } else if constexpr (K == AssetKind::Clip) {
             return assets.clip(d);
+        } else if constexpr (K == AssetKind::Mesh) {
+            return assets.mesh(d);
         } else {
             return assets.material(d);
         }
@@ -229,6 +231,12 @@ template <>
 struct FieldKind<std::shared_ptr<engine::Material>>
     : detail::AssetKindOf<AssetKind::Material, std::shared_ptr<engine::Material>> {
     static std::string name(const Registry&) { return "material"; }
+};
+
+template <>
+struct FieldKind<std::shared_ptr<const engine::Mesh>>
+    : detail::AssetKindOf<AssetKind::Mesh, std::shared_ptr<const engine::Mesh>> {
+    static std::string name(const Registry&) { return "mesh"; }
 };
 
 /// Bindings run by the component itself (TriggerBinding); an event's bindings are described

@@ -85,6 +85,8 @@ public:
             return names_.clips.contains(name);
         case AssetKind::Material:
             return names_.materials.contains(name);
+        case AssetKind::Mesh:
+            return names_.meshes.contains(name);
         }
         return false;
     }

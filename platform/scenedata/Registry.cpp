@@ -33,6 +33,8 @@ public:
             return assets.clip(name) != nullptr;
         case AssetKind::Material:
             return assets.material(name) != nullptr;
+        case AssetKind::Mesh:
+            return assets.mesh(name) != nullptr;
         }
         return false;
     }

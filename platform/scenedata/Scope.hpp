@@ -12,7 +12,7 @@ class Component;
 
 namespace scenedata {
 
-enum class AssetKind { Sprite, Clip, Material };
+enum class AssetKind { Sprite, Clip, Material, Mesh };
 
 /// What the names in a value can stand for while the value is read: while a content file is
 /// checked, the content's names and the objects of that file; for an edit of a live component,

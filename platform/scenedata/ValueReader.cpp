@@ -108,7 +108,8 @@ std::optional<float> floatOf(const Node& node) {
 
 constexpr auto kAssetKindNames = engine::enumNames<AssetKind>({{AssetKind::Sprite, "sprite"},
                                                                {AssetKind::Clip, "audio clip"},
-                                                               {AssetKind::Material, "material"}},
+                                                               {AssetKind::Material, "material"},
+                                                               {AssetKind::Mesh, "mesh"}},
                                                               "asset");
 
 std::string_view assetKindName(AssetKind kind) {

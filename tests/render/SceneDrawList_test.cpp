@@ -6,6 +6,7 @@
 #include "platform/render/SceneDrawList.hpp"
 #include "support/Frames.hpp"
 
+#include <algorithm>
 #include <glm/gtc/matrix_access.hpp>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,66 @@ TEST_F(Scene, TheFirstActiveCameraGivesTheView) {
     const glm::vec4 right = list.camera.view() * glm::vec4(1, 2, -5, 1);
     EXPECT_NEAR(ahead.z, 10, 1e-5);
     EXPECT_NEAR(right.x, 1, 1e-5);
+}
+
+} // namespace
+
+namespace {
+
+std::shared_ptr<const engine::Mesh> triangleMesh() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "Panel";
+    mesh->positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    mesh->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    mesh->indices = {0, 1, 2};
+    return mesh;
+}
+
+TEST_F(Scene, RenderersOfOneMeshShareABatchUntilOneChangesItsOwnCopy) {
+    const auto panel = triangleMesh();
+    auto& first = shape(e.createObject("a"), paint);
+    auto& second = shape(e.createObject("b"), paint);
+    first.mesh = second.mesh = panel;
+    auto list = render::SceneDrawList::read(e);
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.opaque[0].mesh, panel.get()) << "a mesh replaces the shape";
+    EXPECT_EQ(list.opaque[0].models.size(), 2u);
+
+    engine::Mesh* dented = first.editMesh();
+    ASSERT_NE(dented, nullptr);
+    dented->positions[1].y = 0.5f;
+    EXPECT_EQ(panel->positions[1].y, 1.0f) << "the shared asset is not changed";
+    EXPECT_EQ(first.meshVersion(), 1u);
+    list = render::SceneDrawList::read(e);
+    ASSERT_EQ(list.opaque.size(), 2u);
+    const auto own = std::find_if(list.opaque.begin(), list.opaque.end(),
+                                  [&](const render::MeshBatch& b) { return b.mesh == dented; });
+    ASSERT_NE(own, list.opaque.end());
+    EXPECT_EQ(own->version, 1u) << "a renderer uploads the copy again when this changes";
+    EXPECT_EQ(first.editMesh(), dented) << "the copy is made once";
+    EXPECT_EQ(first.meshVersion(), 2u);
+
+    first.mesh = triangleMesh();
+    EXPECT_FALSE(first.hasOwnMesh()) << "a new asset replaces the copy";
+    EXPECT_EQ(first.drawnMesh(), first.mesh.get());
+}
+
+TEST_F(Scene, NoMeshToEditWithoutAMeshAsset) {
+    auto& r = shape(e.createObject("a"), paint);
+    EXPECT_EQ(r.editMesh(), nullptr);
+    EXPECT_EQ(r.meshVersion(), 0u);
+}
+
+TEST(Mesh, NormalsComeFromTheTrianglesAroundAVertex) {
+    engine::Mesh m = *triangleMesh();
+    m.normals.assign(3, {});
+    m.recomputeNormals();
+    EXPECT_TRUE(m.valid());
+    for (const auto& n : m.normals) {
+        EXPECT_NEAR(n.z, -1.0f, 1e-6f) << "cross(b - a, c - a) is the outside";
+    }
+    m.indices.push_back(7);
+    EXPECT_FALSE(m.valid()) << "an index past the vertices";
 }
 
 } // namespace

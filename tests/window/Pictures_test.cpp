@@ -111,7 +111,10 @@ TEST_F(Pictures, AfterACrashTheFireAndTheOpenAirbagAreInThePicture) {
 
     const auto* bag = airbag.getComponent<engine::MeshRenderer>();
     ASSERT_NE(bag, nullptr);
-    const auto place = around(e(), airbag.transformPoint(bag->centre), 3);
+    const engine::Mesh* shape = bag->drawnMesh();
+    ASSERT_NE(shape, nullptr);
+    const engine::Vector3 middle = (shape->boundsMin() + shape->boundsMax()) * 0.5f;
+    const auto place = around(e(), airbag.transformPoint(bag->centre + middle), 3);
     ASSERT_TRUE(place.has_value());
     const Rgba open = window_test::mean(picture(), *place);
     airbag.setActive(false);
@@ -119,7 +122,7 @@ TEST_F(Pictures, AfterACrashTheFireAndTheOpenAirbagAreInThePicture) {
     airbag.setActive(true);
     EXPECT_GT(
         std::abs(open.r - hidden.r) + std::abs(open.g - hidden.g) + std::abs(open.b - hidden.b), 30)
-        << "the airbag shows through the rear window";
+        << "the airbag shows through the side window";
 }
 
 TEST_F(Pictures, ASwitchedOffObjectIsNotDrawn) {
