@@ -12,7 +12,8 @@ class Camera : public Component {
 public:
     std::string_view typeName() const override { return "Camera"; }
 
-    /// Vertical field of view, in degrees.
+    /// Field of view across the picture's short side (up and down in a landscape window), in
+    /// degrees.
     float fieldOfView = 60;
     /// Distances of the near and far clipping planes, in world units.
     float nearPlane = 0.3f;

@@ -23,9 +23,10 @@ Vector2 anchorPoint(Anchor anchor);
 /// pixels of a 1280 x 720 screen that a renderer scales to the window. The object's rectangle
 /// is `size`; its `anchor` point sits on the same anchor point of the parent's rectangle
 /// (the nearest ancestor with a Layout, or the whole screen), moved by `offset` (x to the
-/// right, y down). With `stretch` it fills the parent's rectangle instead. The screen keeps
-/// the reference height or width, whichever fits, so a wider window shows more room at the
-/// sides and nothing is cut off.
+/// right, y down). With `stretch` it fills the parent's rectangle instead. A reference pixel is
+/// the window's short side over 720 (the reference screen's short side): a landscape window
+/// keeps the reference height and shows more or less room at the sides, a portrait phone keeps
+/// the reference width of 720 across, so buttons stay the size of a thumb whatever the shape.
 class Layout : public Component {
 public:
     std::string_view typeName() const override { return "Layout"; }

@@ -153,7 +153,13 @@ glm::mat4 CameraView::view() const {
 }
 
 glm::mat4 CameraView::projection(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
+    // The field of view spans the picture's short side: a portrait window sees as far to the
+    // sides as a landscape one sees up and down.
+    float vertical = glm::radians(fieldOfView);
+    if (aspect > 0 && aspect < 1) {
+        vertical = 2 * std::atan(std::tan(vertical / 2) / aspect);
+    }
+    return glm::perspectiveLH_NO(vertical, aspect, nearPlane, farPlane);
 }
 
 SceneDrawList SceneDrawList::read(const engine::Engine& engine) {

@@ -50,7 +50,8 @@ struct CameraView {
     float fogDistance = 0; ///< see engine::Camera
     /// World to view, with +Z forward, +Y up and +X to the right.
     glm::mat4 view() const;
-    /// View to clip space for a picture of that aspect (width / height).
+    /// View to clip space for a picture of that aspect (width / height); `fieldOfView` spans
+    /// the picture's short side.
     glm::mat4 projection(float aspect) const;
 };
 

@@ -45,8 +45,8 @@ void collect(const engine::GameObject& o, const ScreenLayout& layout,
 
 ScreenLayout::ScreenLayout(int width, int height)
     : width_(static_cast<float>(width)), height_(static_cast<float>(height)),
-      scale_(std::min(width_ / engine::Layout::referenceSize.x,
-                      height_ / engine::Layout::referenceSize.y)) {}
+      scale_(std::min(width_, height_) /
+             std::min(engine::Layout::referenceSize.x, engine::Layout::referenceSize.y)) {}
 
 ScreenRect ScreenLayout::parentRect(const engine::GameObject& object) const {
     for (const engine::GameObject* p = object.parent(); p != nullptr; p = p->parent()) {

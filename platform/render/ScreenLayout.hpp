@@ -25,7 +25,8 @@ struct ScreenRect {
 };
 
 /// Places UI objects on a window of a given size: reference pixels (engine::Layout) times
-/// `scale()`, the factor that fits the 1280 x 720 reference screen in the window.
+/// `scale()`, the window's short side over the reference screen's (720): a 1280 x 720 or a
+/// 720 x 1280 window draws reference pixels one to one.
 class ScreenLayout {
 public:
     ScreenLayout(int width, int height);

@@ -54,6 +54,9 @@ TEST(ScreenLayout, ReferencePixelsScaleToTheWindowAndAWiderWindowKeepsTheEdges) 
     EXPECT_EQ(render::ScreenLayout(640, 360).rectOf(o), (ScreenRect{570, 315, 50, 25}));
     // Wider than 16:9: the height decides the scale, the right edge stays the right edge.
     EXPECT_EQ(render::ScreenLayout(2000, 720).rectOf(o), (ScreenRect{1860, 630, 100, 50}));
+    // A portrait phone: the short side, its width, decides; reference pixels stay one to one.
+    EXPECT_EQ(render::ScreenLayout(720, 1280).rectOf(o), (ScreenRect{580, 1190, 100, 50}));
+    EXPECT_EQ(render::ScreenLayout(1080, 1920).scale(), 1.5f);
 }
 
 TEST(ScreenLayout, ChildrenAreLaidOutInTheirParentsRectangleAndStretchFillsIt) {
