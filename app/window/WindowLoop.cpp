@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <imgui.h>
 #include <limits>
+#include <utility>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -89,6 +90,8 @@ WindowLoop::WindowLoop(GlWindow& window, GameSession& session, CommandInterprete
 }
 
 int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
+    // Drawn after each of the script's frames, from the frame's end, where nothing may change
+    // the game: the player's keys and clicks wait until the script has ended.
     const auto draw = [this] {
         if (!closing_) {
             pollEvents(true);
@@ -99,7 +102,10 @@ int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
     // A `restart` in the script starts a new engine: its frames are shown too.
     const engine::Connection restarts = session_.onRestart(
         [&](engine::Engine& engine) { drawEachFrame = engine.frameEnded().connect(draw); });
-    return runScenario(interpreter_, script, fileName);
+    watching_ = true;
+    const int result = runScenario(interpreter_, script, fileName);
+    watching_ = false;
+    return result;
 }
 
 void WindowLoop::run(std::function<void()> ended) {
@@ -163,6 +169,9 @@ std::optional<render::ScreenRect> WindowLoop::where(std::string_view name) const
 }
 
 bool WindowLoop::frame(double seconds) {
+    for (const Waiting& w : std::exchange(waiting_, {})) {
+        w.onScreen ? actOnScreen(w.action) : act(w.action);
+    }
     pollEvents(false);
     if (closing_) {
         return false;
@@ -532,6 +541,10 @@ void WindowLoop::drive() {
 }
 
 void WindowLoop::act(const PlayerAction& action) {
+    if (watching_) {
+        waiting_.push_back({action, false});
+        return;
+    }
     if (recorder_ != nullptr) {
         recorder_->action(session_.engine(), action);
     }
@@ -576,8 +589,8 @@ void WindowLoop::drawFrame(double seconds, bool takeInput) {
         BrowserPage::firstFrameShown();
     }
     showSceneInTitle();
+    carryOut(input);
     if (takeInput) {
-        carryOut(input);
         choose(choice);
     }
 }
@@ -589,6 +602,10 @@ void WindowLoop::carryOut(const ViewInput& input) {
 }
 
 void WindowLoop::actOnScreen(const PlayerAction& action) {
+    if (watching_) {
+        waiting_.push_back({action, true});
+        return;
+    }
     if (recorder_ != nullptr) {
         recorder_->action(session_.engine(), action);
     }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -100,10 +101,11 @@ private:
     void drive();
     void drawFrame(double seconds, bool takeInput);
     void carryOut(const ViewInput& input);
-    /// Records a key, the held driving keys or a frame, when recording, and applies it.
+    /// Records a key, the held driving keys or a frame, when recording, and applies it. While a
+    /// script is watched, the action waits until the script has ended (its frames are its own).
     void act(const PlayerAction& action);
     /// Records what the player did on screen, when recording, and applies it, printing why
-    /// when it cannot be carried out.
+    /// when it cannot be carried out; it waits as `act` does.
     void actOnScreen(const PlayerAction& action);
     /// The title names the active scene ("carcrash: menu").
     void showSceneInTitle();
@@ -118,6 +120,12 @@ private:
     bool pauseHoldsGame_ = false; // opened in a level: its frames wait
     FocusRing focus_;
     Gamepads pads_;
+    bool watching_ = false; // a script runs the frames
+    struct Waiting {
+        PlayerAction action;
+        bool onScreen;
+    };
+    std::vector<Waiting> waiting_; // the player's actions while it does
     bool closing_ = false;
     bool showFps_ = false;
     double fps_ = 0;

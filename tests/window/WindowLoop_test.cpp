@@ -22,6 +22,28 @@ TEST(WindowLoop, AWatchedScriptIsShownOnAfterARestart) {
     EXPECT_STREQ(SDL_GetWindowTitle(window_test::view().window().sdl()), "carcrash: menu");
 }
 
+// While a script plays, the frames are the script's: a key the player presses then reaches
+// nothing, and goes to the game once the script has ended and the window plays on.
+TEST(WindowLoop, TheKeysOfAWatchedScriptsFramesWaitUntilItEnds) {
+    AppSession s;
+    const char* content = std::getenv("CARCRASH_CONTENT");
+    app::WindowLoop loop(window_test::view().window(), *s.session, *s.interpreter,
+                         content != nullptr ? content : "content");
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    std::istringstream script("wait 3f\n");
+    EXPECT_EQ(loop.watchScript(script, "keys.scn"), 0) << s.err.str();
+    engine::Input& input = s.session->engine().input();
+    EXPECT_FALSE(input.key(engine::Key::Space)) << "the script's frames ran without the key";
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    loop.run();
+    EXPECT_TRUE(input.key(engine::Key::Space)) << "the window's first frame has the key down";
+}
+
 } // namespace
 
 namespace {
