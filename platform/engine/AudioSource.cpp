@@ -1,6 +1,6 @@
 #include "platform/engine/AudioSource.hpp"
 
-#include "platform/engine/AudioMixer.hpp"
+#include "platform/engine/AudioPlaybacks.hpp"
 #include "platform/engine/Engine.hpp"
 
 #include <algorithm>
@@ -9,8 +9,8 @@
 namespace engine {
 
 AudioSource::~AudioSource() {
-    if (mixer_ != nullptr) {
-        mixer_->remove(*this);
+    if (playbacks_ != nullptr) {
+        playbacks_->remove(*this);
     }
 }
 
@@ -48,8 +48,8 @@ void AudioSource::unPause() {
 void AudioSource::stop() {
     if (playing_ != nullptr) {
         endPlayback();
-        if (mixer_ != nullptr) {
-            mixer_->remove(*this);
+        if (playbacks_ != nullptr) {
+            playbacks_->remove(*this);
         }
     }
 }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class AudioMixer;
+class AudioPlaybacks;
 
 /// A player of one clip at a time. Playback advances in seconds of real time (the time
 /// scale does not slow it down), once per frame in the engine's audio phase, after routines
@@ -17,7 +17,7 @@ class AudioMixer;
 class AudioSource : public Component {
 public:
     AudioSource() = default;
-    /// A source freed while its mixer knows it (one never brought to life) leaves it.
+    /// A source freed while the playbacks list it (one never brought to life) leaves it.
     ~AudioSource() override;
 
     std::string_view typeName() const override { return "AudioSource"; }
@@ -78,15 +78,15 @@ protected:
     void onDisable() override;
 
 private:
-    friend class AudioMixer;
+    friend class AudioPlaybacks;
 
     /// Moves the playback on; false when it has ended.
     bool advance(double realSeconds);
     void endPlayback();
 
     std::shared_ptr<const AudioClip> playing_;
-    AudioMixer* mixer_ = nullptr; // the mixer whose list holds this source, or null
-    int mixerSlot_ = -1;          // the index in that list
+    AudioPlaybacks* playbacks_ = nullptr; // the list that holds this source, or null
+    int playbackSlot_ = -1;               // the index in that list
     double time_ = 0;
     std::uint64_t playbacks_ = 0;
     float volume_ = 1;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/Assets.hpp"
-#include "platform/engine/AudioMixer.hpp"
+#include "platform/engine/AudioPlaybacks.hpp"
 #include "platform/engine/Event.hpp"
 #include "platform/engine/Input.hpp"
 #include "platform/engine/Lifecycle.hpp"
@@ -53,7 +53,7 @@ struct EngineConfig {
 ///  4. `everyFrame`;
 ///  5. routines that are due;
 ///  6. package work (services' `update`, where ads callbacks are delivered);
-///  7. audio playback advances (unscaled time), see AudioMixer;
+///  7. audio playback advances (unscaled time), see AudioPlaybacks;
 ///  8. end of frame: pending destroys, then a pending scene change.
 class Engine {
 public:
@@ -83,8 +83,8 @@ public:
     /// Which component has logged which configuration fault (see Component::reportFault).
     ReportedFaults& reportedFaults() { return reportedFaults_; }
     /// The audio sources that are playing, advanced in phase 7 of each frame.
-    AudioMixer& audio() { return audio_; }
-    const AudioMixer& audio() const { return audio_; }
+    AudioPlaybacks& audio() { return audio_; }
+    const AudioPlaybacks& audio() const { return audio_; }
     /// The lifecycle of this engine's objects and components. GameObject, Component and the
     /// scene manager report to it; game code uses their operations instead.
     Lifecycle& lifecycle() { return lifecycle_; }
@@ -159,7 +159,7 @@ private:
     PhysicsWorld physics_;
     Event<double> fixedStep_;
     Event<> frameEnded_;
-    AudioMixer audio_;
+    AudioPlaybacks audio_;
     // Fixed steps run so far, counted from a moment of game time: they cover that many steps.
     double fixedOrigin_ = 0;
     std::uint64_t fixedSteps_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/SlotList.hpp"
+
 #include <cassert>
 #include <cstdint>
 #include <functional>
@@ -90,63 +92,36 @@ private:
         Connection connect(Handler handler) {
             const std::uint64_t id = nextId_++;
             // During a raise the walked list does not grow: new handlers wait beside it.
-            (depth_ > 0 ? added_ : handlers_).push_back({id, std::move(handler)});
+            handlers_.add({id, std::move(handler)});
             return Connection(this->weak_from_this(), id);
         }
 
         void remove(std::uint64_t id) override {
-            for (auto* entries : {&handlers_, &added_}) {
-                for (auto& entry : *entries) {
-                    if (entry.id == id) {
-                        entry.id = 0; // a hole, swept once no raise walks the list
-                        ++holes_;
-                        sweep();
-                        return;
-                    }
-                }
+            const std::size_t slot = handlers_.find([id](const Entry& e) { return e.id == id; });
+            if (slot != SlotList<Entry>::npos) {
+                handlers_.remove(slot); // a hole, swept once no raise walks the list
+                handlers_.sweep(kStays);
             }
         }
 
-        std::size_t size() const { return handlers_.size() + added_.size() - holes_; }
+        std::size_t size() const { return handlers_.size(); }
 
         void raise(Args... args) {
-            ++depth_;
-            const std::size_t count = handlers_.size();
-            for (std::size_t i = 0; i < count; ++i) {
-                if (handlers_[i].id != 0) {
-                    handlers_[i].handler(args...);
-                }
-            }
-            assert(handlers_.size() == count && "the walked list changed during the walk");
-            --depth_;
-            sweep();
+            handlers_.walk([&](Entry& e) { e.handler(args...); }, kStays);
         }
 
     private:
         struct Entry {
-            std::uint64_t id; // 0: disconnected
+            std::uint64_t id = 0; // 0: disconnected
             Handler handler;
+            explicit operator bool() const { return id != 0; }
+            void makeHole() { id = 0; }
         };
-        void sweep() {
-            if (depth_ > 0) {
-                return;
-            }
-            if (holes_ > 0) {
-                std::erase_if(handlers_, [](const Entry& e) { return e.id == 0; });
-                std::erase_if(added_, [](const Entry& e) { return e.id == 0; });
-                holes_ = 0;
-            }
-            if (!added_.empty()) {
-                std::move(added_.begin(), added_.end(), std::back_inserter(handlers_));
-                added_.clear();
-            }
-        }
+        // A handler is found by its id, not by its slot.
+        static constexpr auto kStays = [](const Entry&, std::size_t) {};
 
-        std::vector<Entry> handlers_;
-        std::vector<Entry> added_;
-        std::size_t holes_ = 0;
+        SlotList<Entry> handlers_;
         std::uint64_t nextId_ = 1;
-        int depth_ = 0;
     };
 
     List& list() {

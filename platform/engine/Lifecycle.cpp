@@ -236,17 +236,15 @@ void Lifecycle::disable(Component& c) {
 
 void Lifecycle::addEveryFrame(Component& c) {
     if (c.hasEveryFrame_ && c.everyFrameSlot_ < 0) {
-        c.everyFrameSlot_ = static_cast<int>(everyFrame_.size());
-        everyFrame_.push_back(&c);
+        c.everyFrameSlot_ = static_cast<int>(everyFrame_.add(&c));
     }
 }
 
 void Lifecycle::removeEveryFrame(Component& c) {
     // A hole, not an erase: the list may be walked right now; runEveryFrame sweeps it.
     if (c.everyFrameSlot_ >= 0) {
-        everyFrame_[static_cast<std::size_t>(c.everyFrameSlot_)] = nullptr;
+        everyFrame_.remove(static_cast<std::size_t>(c.everyFrameSlot_));
         c.everyFrameSlot_ = -1;
-        ++everyFrameHoles_;
     }
 }
 
@@ -258,10 +256,9 @@ void Lifecycle::runFirstFrames() {
     const std::uint64_t frame = engine_.time().frameCount();
     const auto end = std::find_if(firstFrames_.begin(), firstFrames_.end(),
                                   [frame](const FirstFrameEntry& e) { return e.frame >= frame; });
-    std::vector<FirstFrameEntry> due(std::make_move_iterator(firstFrames_.begin()),
-                                     std::make_move_iterator(end));
+    due_.assign(std::make_move_iterator(firstFrames_.begin()), std::make_move_iterator(end));
     firstFrames_.erase(firstFrames_.begin(), end);
-    for (const auto& entry : due) {
+    for (const auto& entry : due_) {
         const auto c = entry.component.lock();
         // Not due when switched off since (queued again when next enabled) or destroyed.
         if (!c || c->stage_ != Stage::Enabled || !c->isActiveAndEnabled()) {
@@ -271,34 +268,19 @@ void Lifecycle::runFirstFrames() {
         addEveryFrame(*c);
         c->onFirstFrame();
     }
+    due_.clear();
 }
 
 void Lifecycle::runEveryFrame() {
     // Components added during the walk wait for the next frame.
-    const std::size_t count = everyFrame_.size();
-    // A long list's components are not in the caches: each is fetched well ahead of its visit,
-    // as far ahead as memory takes to answer (8 visits were too few at 100,000 components).
-    constexpr std::size_t kAhead = 64;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            __builtin_prefetch(everyFrame_[i + kAhead]);
-        }
-        Component* c = everyFrame_[i];
-        if (c == nullptr) {
-            continue;
-        }
-        c->everyFrame();
-        if (!c->hasEveryFrame_) {
-            removeEveryFrame(*c);
-        }
-    }
-    if (everyFrameHoles_ > 0) {
-        std::erase(everyFrame_, nullptr);
-        for (std::size_t i = 0; i < everyFrame_.size(); ++i) {
-            everyFrame_[i]->everyFrameSlot_ = static_cast<int>(i);
-        }
-        everyFrameHoles_ = 0;
-    }
+    everyFrame_.walk(
+        [this](Component* c) {
+            c->everyFrame();
+            if (!c->hasEveryFrame_) {
+                removeEveryFrame(*c);
+            }
+        },
+        [](Component* c, std::size_t slot) { c->everyFrameSlot_ = static_cast<int>(slot); });
 }
 
 // Queries.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/SlotList.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -104,11 +106,11 @@ private:
 
     Engine& engine_;
     std::vector<FirstFrameEntry> firstFrames_;
+    std::vector<FirstFrameEntry> due_; // this frame's first frames; its memory kept
     // The every-frame list, walked in place: a component that leaves it (switched off,
     // destroyed, no per-frame work) leaves a hole, so that the walk reads nothing but this
     // array and the components it calls; holes are swept after the walk.
-    std::vector<Component*> everyFrame_;
-    std::size_t everyFrameHoles_ = 0;
+    SlotList<Component*> everyFrame_;
     std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
     std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
     std::size_t objectCount_ = 0;

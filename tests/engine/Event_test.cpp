@@ -70,6 +70,23 @@ TEST(Event, ChangesDuringARaiseFollowTheRules) {
               (std::vector<std::string>{"first 1", "first 2", "first 3", "added 3", "added 2"}));
 }
 
+// A handler that ends its own connection runs on to its end: what it holds stays until the
+// raise is over.
+TEST(Event, AHandlerMayDisconnectItself) {
+    Event<> event;
+    Connection self;
+    std::vector<std::string> journal;
+    const std::string words = "said after the disconnect, from the handler's own copy";
+    self = event.connect([&self, &journal, words] {
+        self.disconnect();
+        journal.push_back(words);
+    });
+    event.raise();
+    event.raise();
+    EXPECT_EQ(journal, std::vector<std::string>{words});
+    EXPECT_EQ(event.size(), 0u);
+}
+
 TEST(Event, AComponentListensUntilItIsDestroyed) {
     engine::Engine e;
     Event<> event;
