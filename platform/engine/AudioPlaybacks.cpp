@@ -6,7 +6,7 @@ namespace engine {
 
 AudioPlaybacks::~AudioPlaybacks() {
     sources_.forEach([](AudioSource* source) {
-        source->playbacks_ = nullptr;
+        source->playbackList_ = nullptr;
         source->playbackSlot_ = -1;
     });
 }
@@ -25,14 +25,14 @@ void AudioPlaybacks::add(AudioSource& source) {
     if (source.playbackSlot_ >= 0) {
         return;
     }
-    source.playbacks_ = this;
+    source.playbackList_ = this;
     source.playbackSlot_ = static_cast<int>(sources_.add(&source));
 }
 
 void AudioPlaybacks::remove(AudioSource& source) {
     if (source.playbackSlot_ >= 0) {
         sources_.remove(static_cast<std::size_t>(source.playbackSlot_));
-        source.playbacks_ = nullptr;
+        source.playbackList_ = nullptr;
         source.playbackSlot_ = -1;
     }
 }

@@ -9,8 +9,8 @@
 namespace engine {
 
 AudioSource::~AudioSource() {
-    if (playbacks_ != nullptr) {
-        playbacks_->remove(*this);
+    if (playbackList_ != nullptr) {
+        playbackList_->remove(*this);
     }
 }
 
@@ -48,8 +48,8 @@ void AudioSource::unPause() {
 void AudioSource::stop() {
     if (playing_ != nullptr) {
         endPlayback();
-        if (playbacks_ != nullptr) {
-            playbacks_->remove(*this);
+        if (playbackList_ != nullptr) {
+            playbackList_->remove(*this);
         }
     }
 }

@@ -85,8 +85,8 @@ private:
     void endPlayback();
 
     std::shared_ptr<const AudioClip> playing_;
-    AudioPlaybacks* playbacks_ = nullptr; // the list that holds this source, or null
-    int playbackSlot_ = -1;               // the index in that list
+    AudioPlaybacks* playbackList_ = nullptr; // the list that holds this source, or null
+    int playbackSlot_ = -1;                  // the index in that list
     double time_ = 0;
     std::uint64_t playbacks_ = 0;
     float volume_ = 1;
