@@ -37,10 +37,7 @@ TEST(WindowLoop, TheKeysOfAWatchedScriptsFramesWaitUntilItEnds) {
     EXPECT_EQ(loop.watchScript(script, "keys.scn"), 0) << s.err.str();
     engine::Input& input = s.session->engine().input();
     EXPECT_FALSE(input.key(engine::Key::Space)) << "the script's frames ran without the key";
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    loop.run();
+    ASSERT_TRUE(loop.frame(1.0 / 60));
     EXPECT_TRUE(input.key(engine::Key::Space)) << "the window's first frame has the key down";
 }
 
