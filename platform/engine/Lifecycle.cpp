@@ -148,14 +148,20 @@ void Lifecycle::tearDownPending() {
     }
     // Then each owner drops its torn objects in one sweep, so destroying many objects of one
     // parent or scene costs in proportion to their number, not its square.
+    // Objects destroyed together mostly share their owner: it is listed once per run of them.
     std::vector<std::vector<std::shared_ptr<GameObject>>*> owners;
+    const auto addOwner = [&owners](std::vector<std::shared_ptr<GameObject>>* owner) {
+        if (owners.empty() || owners.back() != owner) {
+            owners.push_back(owner);
+        }
+    };
     for (const auto& o : pendingDestroy_) {
         if (o->parent_ != nullptr) {
             if (o->parent_->live_) {
-                owners.push_back(&o->parent_->children_);
+                addOwner(&o->parent_->children_);
             }
         } else if (o->scene_ != nullptr) {
-            owners.push_back(&o->scene_->roots_);
+            addOwner(&o->scene_->roots_);
         }
     }
     std::sort(owners.begin(), owners.end());
