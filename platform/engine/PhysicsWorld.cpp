@@ -272,6 +272,7 @@ void PhysicsWorld::clear() {
     queued_.clear();
     contacts_.clear();
     dynamics_ = std::make_unique<detail::Dynamics>();
+    ++generation_;
 }
 
 void PhysicsWorld::step() {

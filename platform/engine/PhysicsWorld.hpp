@@ -69,6 +69,9 @@ public:
     /// The Bullet world of the loaded scene; for the physics packages (vehicles). Replaced at
     /// every scene load.
     detail::Dynamics& dynamics() { return *dynamics_; }
+    /// Counts the Bullet worlds made so far: what was made in one world is not touched in
+    /// another.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     /// An enabled collider, with the version of its object's world pose the world has, and
@@ -104,6 +107,7 @@ private:
     void dispatch();
 
     std::unique_ptr<detail::Dynamics> dynamics_;
+    std::uint64_t generation_ = 1;
     CollisionWorld world_;
     std::vector<Synced> synced_;         // by the colliders' slots in the world
     std::vector<Rigidbody*> bodies_;     // in the order they entered the world

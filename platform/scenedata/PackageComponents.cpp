@@ -17,6 +17,8 @@ void registerPackageComponents(Registry& registry) {
         .field("startHealth", &DamageablePart::startHealth)
         .field("deactivateOnDeath", &DamageablePart::deactivateOnDeath)
         .field("activateOnDeath", &DamageablePart::activateOnDeath)
+        .field("crashImpulse", &DamageablePart::crashImpulse)
+        .field("damagePerImpulse", &DamageablePart::damagePerImpulse)
         .operation("kill", &DamageablePart::kill)
         .operation("applyDamage", &DamageablePart::applyDamage);
     registry.add<CarController>("CarController")
@@ -27,7 +29,14 @@ void registerPackageComponents(Registry& registry) {
         .field("turnRate", &CarController::turnRate)
         .field("playerControlled", &CarController::playerControlled)
         .field("aiThrottle", &CarController::aiThrottle)
-        .field("enginePart", &CarController::enginePart);
+        .field("enginePart", &CarController::enginePart)
+        .field("kinematic", &CarController::kinematic)
+        .field("parked", &CarController::parked)
+        .field("wheels", &CarController::wheels)
+        .field("wheelRadius", &CarController::wheelRadius)
+        .field("suspensionRestLength", &CarController::suspensionRestLength)
+        .field("suspensionStiffness", &CarController::suspensionStiffness)
+        .field("wheelFriction", &CarController::wheelFriction);
     using vehicle::EngineSound;
     registry.add<EngineSound>("EngineSound")
         .field("car", &EngineSound::car)

@@ -1,11 +1,33 @@
 #include "platform/vehicle/DamageablePart.hpp"
 
+#include "platform/engine/physics/Rigidbody.hpp"
+
 #include <algorithm>
 
 namespace vehicle {
 
 void DamageablePart::onCreation() {
     health_ = startHealth.value_or(maxHealth);
+}
+
+void DamageablePart::onEnable() {
+    if (crashImpulse <= 0) {
+        return;
+    }
+    for (engine::GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
+        if (auto* body = o->getComponent<engine::Rigidbody>()) {
+            contacts_ = body->onContact().connect([this](const engine::Contact& contact) {
+                if (contact.impulse >= crashImpulse) {
+                    applyDamage(contact.impulse * damagePerImpulse);
+                }
+            });
+            return;
+        }
+    }
+}
+
+void DamageablePart::onDisable() {
+    contacts_.disconnect();
 }
 
 void DamageablePart::applyDamage(float amount) {

@@ -36,6 +36,13 @@ public:
     /// absent entry is logged, once for the part's life.
     std::vector<engine::Ref<engine::GameObject>> deactivateOnDeath;
     std::vector<engine::Ref<engine::GameObject>> activateOnDeath;
+    /// Crash damage: a contact of the car's body (the Rigidbody on this object or the nearest
+    /// one above it) whose impulse, in N·s, is at least this is a crash, and takes
+    /// impulse x `damagePerImpulse` health units. Zero or less: contacts do no damage. Read
+    /// when the part is enabled.
+    float crashImpulse = 0;
+    /// Health units per N·s of a crash's impulse.
+    float damagePerImpulse = 0;
 
     /// Current health, in health units.
     float health() const { return health_; }
@@ -59,6 +66,8 @@ public:
 
 protected:
     void onCreation() override;
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     void lose(float loss);
@@ -68,6 +77,7 @@ private:
     bool telling_ = false; // health-change listeners are being told
     engine::Event<float> healthChanged_;
     engine::Event<> death_;
+    engine::Connection contacts_; // while enabled, when crash damage is on
 };
 
 } // namespace vehicle

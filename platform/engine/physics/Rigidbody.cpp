@@ -20,6 +20,10 @@ btRigidBody* Rigidbody::bulletBody() const {
     return bullet_ ? bullet_->body.get() : nullptr;
 }
 
+Vector3 Rigidbody::massCentre() const {
+    return bulletBody() != nullptr ? bullet_->centre : Vector3{};
+}
+
 Vector3 Rigidbody::velocity() const {
     const btRigidBody* b = bulletBody();
     return b != nullptr ? detail::fromBullet(b->getLinearVelocity()) : Vector3{};

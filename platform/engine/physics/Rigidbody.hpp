@@ -82,6 +82,9 @@ public:
     /// (vehicles).
     /// Valid until the body leaves the world.
     btRigidBody* bulletBody() const;
+    /// The centre of mass in use, in the object's local space, scaled by the object's scale;
+    /// the origin while the body has no shape.
+    Vector3 massCentre() const;
     /// The scene-order serial of the body's last entry into the world (for sorting).
     std::uint64_t serial() const { return serial_; }
 
