@@ -133,9 +133,11 @@ void Dynamics::gatherContacts(std::vector<PairContact>& out) {
         scratch_.push_back(pair);
     }
     // A compound pair has a manifold for each pair of touching children: one contact each.
-    std::ranges::stable_sort(scratch_, [](const PairContact& x, const PairContact& y) {
-        return x.a->serial != y.a->serial ? x.a->serial < y.a->serial : x.b->serial < y.b->serial;
-    });
+    std::stable_sort(scratch_.begin(), scratch_.end(),
+                     [](const PairContact& x, const PairContact& y) {
+                         return x.a->serial != y.a->serial ? x.a->serial < y.a->serial
+                                                           : x.b->serial < y.b->serial;
+                     });
     for (const PairContact& pair : scratch_) {
         if (!out.empty() && out.back().a == pair.a && out.back().b == pair.b) {
             PairContact& merged = out.back();
