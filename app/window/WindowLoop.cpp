@@ -306,6 +306,9 @@ void WindowLoop::key(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
     const bool first = down && event.repeat == 0;
     const SDL_Keycode code = event.keysym.sym;
+    if (event.keysym.scancode < held_.size()) {
+        held_[event.keysym.scancode] = down;
+    }
     if (code == SDLK_F3) {
         showFps_ = showFps_ != first;
         return;
@@ -520,9 +523,8 @@ void WindowLoop::savePreferences() {
 }
 
 void WindowLoop::drive() {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    const auto held = [keys](SDL_Scancode a, SDL_Scancode b) {
-        return keys[a] != 0 || keys[b] != 0 ? 1.0f : 0.0f;
+    const auto held = [this](SDL_Scancode a, SDL_Scancode b) {
+        return held_[a] || held_[b] ? 1.0f : 0.0f;
     };
     float throttle =
         held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);

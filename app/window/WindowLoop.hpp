@@ -11,6 +11,7 @@
 #include "app/window/TouchControls.hpp"
 
 #include <SDL_events.h>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -126,6 +127,9 @@ private:
         bool onScreen;
     };
     std::vector<Waiting> waiting_; // the player's actions while it does
+    // The keys down, by scancode, as the key events said (SDL lets a window's keys go when it
+    // loses the focus).
+    std::bitset<SDL_NUM_SCANCODES> held_;
     bool closing_ = false;
     bool showFps_ = false;
     double fps_ = 0;

@@ -1,6 +1,12 @@
 #include "PictureChecks.hpp"
 #include "app/AppSession.hpp"
+#include "app/replay/Recorder.hpp"
+#include "app/replay/Replay.hpp"
 #include "app/window/WindowLoop.hpp"
+#include "support/TempFolder.hpp"
+
+#include <fstream>
+#include <iterator>
 #include "platform/engine/GameObject.hpp"
 #include "platform/vehicle/CarController.hpp"
 
@@ -173,6 +179,156 @@ TEST(WindowLoop, AGamepadSetsTheVolumeOnTheSettingsPage) {
     EXPECT_EQ(r.loop.pauseScreen().page(), app::PauseScreen::Page::Main);
     r.press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_FALSE(r.loop.pauseScreen().isOpen());
+}
+
+} // namespace
+
+namespace {
+
+/// A key as SDL's keyboard gives it to the window.
+void key(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = code;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+struct KeyRun : PadRun {
+    void tap(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+        key(code, true, mod);
+        frames(1);
+        key(code, false, mod);
+        frames(1);
+    }
+    bool active(const char* path) {
+        std::string problem;
+        engine::GameObject* o = s.session->object(path, problem);
+        return o != nullptr && o->activeInHierarchy();
+    }
+};
+
+// The whole road with the keyboard alone: Shift-Tab reaches Play (the last button in reading
+// order), Enter clicks it, the held Up key drives into the crash and over the finish, Tab walks
+// to the run end's Menu and Enter takes the player back to the garage.
+TEST(WindowLoop, TheKeyboardAlonePlaysTheRoad) {
+    KeyRun r;
+    r.frames(3);
+    r.tap(SDLK_TAB, KMOD_LSHIFT);
+    ASSERT_EQ(r.focused(), "Canvas/Play");
+    r.tap(SDLK_RETURN);
+    for (int i = 0; i < 600 && r.scene() != "Sehir"; ++i) {
+        r.frames(1);
+    }
+    ASSERT_EQ(r.scene(), "Sehir");
+    key(SDLK_UP, true);
+    for (int i = 0; i < 60 * 30 && !r.active("Canvas/RunEnd/Menu"); ++i) {
+        r.frames(1);
+    }
+    key(SDLK_UP, false);
+    ASSERT_TRUE(r.active("Canvas/RunEnd/Menu"));
+    for (int i = 0; i < 12 && r.focused() != "Canvas/RunEnd/Menu"; ++i) {
+        r.tap(SDLK_TAB);
+    }
+    ASSERT_EQ(r.focused(), "Canvas/RunEnd/Menu");
+    r.tap(SDLK_RETURN);
+    r.frames(3);
+    EXPECT_EQ(r.scene(), "menu");
+}
+
+// Esc pauses a level and Esc resumes it; behind the pause screen no key reaches the game.
+TEST(WindowLoop, EscPausesALevelAndTheGameHearsNoKey) {
+    KeyRun r;
+    r.frames(2);
+    r.tap(SDLK_TAB, KMOD_LSHIFT);
+    r.tap(SDLK_RETURN);
+    for (int i = 0; i < 600 && r.scene() != "Sehir"; ++i) {
+        r.frames(1);
+    }
+    ASSERT_EQ(r.scene(), "Sehir");
+    r.tap(SDLK_ESCAPE);
+    ASSERT_TRUE(r.loop.paused());
+    const auto frame = r.s.session->engine().time().frameCount();
+    key(SDLK_a, true);
+    r.frames(5);
+    EXPECT_FALSE(r.s.session->engine().input().key(engine::Key::A));
+    key(SDLK_a, false);
+    EXPECT_EQ(r.s.session->engine().time().frameCount(), frame);
+    r.tap(SDLK_ESCAPE);
+    EXPECT_FALSE(r.loop.paused());
+    r.frames(1);
+    EXPECT_GT(r.s.session->engine().time().frameCount(), frame);
+}
+
+} // namespace
+
+namespace {
+
+// A session played with a gamepad is recorded as player actions (the stick's driving, the
+// clicks its A made, the pause screen's Quit to garage) and replays headless with every check
+// of the scene agreeing and the same log.
+TEST(WindowLoop, AGamepadSessionReplays) {
+    testing_support::TempFolder folder("carcrash-pad");
+    const std::filesystem::path recording = folder.path() / "pad.rec";
+    app::SessionOptions options;
+    const char* content = std::getenv("CARCRASH_CONTENT");
+    options.contentDir = content != nullptr ? content : "content";
+    std::string error;
+    const auto facts = app::Recorder::describe(options, app::Frontend::Window, "test", false, error);
+    ASSERT_TRUE(facts) << error;
+    auto recorder = app::Recorder::open(recording, *facts, error);
+    ASSERT_TRUE(recorder) << error;
+    std::string played;
+    {
+        PadRun r;
+        ASSERT_TRUE(r.pad.plugged()) << SDL_GetError();
+        r.loop.record(*recorder);
+        r.frames(2);
+        r.press(SDL_CONTROLLER_BUTTON_A);
+        for (int i = 0; i < 8 && r.focused().find("Play") == std::string::npos; ++i) {
+            r.press(i % 2 == 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        }
+        r.press(SDL_CONTROLLER_BUTTON_A);
+        for (int i = 0; i < 600 && r.scene() != "Sehir"; ++i) {
+            r.frames(1);
+        }
+        ASSERT_EQ(r.scene(), "Sehir");
+        r.pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 24000);
+        r.pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -12000);
+        r.frames(90);
+        r.pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+        r.pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+        r.press(SDL_CONTROLLER_BUTTON_START);
+        r.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        r.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        r.press(SDL_CONTROLLER_BUTTON_A); // Quit to garage
+        r.frames(5);
+        ASSERT_EQ(r.scene(), "menu");
+        ASSERT_TRUE(recorder->finish(r.s.session->engine(), error)) << error;
+        played = r.s.out.str();
+    }
+    const std::string text = [&] {
+        std::ifstream in(recording);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_NE(text.find(" drive "), std::string::npos);
+    EXPECT_NE(text.find(" command "), std::string::npos);
+    EXPECT_NE(text.find("to-garage"), std::string::npos);
+
+    std::ostringstream out, err;
+    app::LogPrinter printer(out, err, app::LogFormat::Text);
+    app::SessionOptions again;
+    again.contentDir = options.contentDir;
+    auto replay = app::Replay::prepare(recording, "test", false, again, printer);
+    ASSERT_TRUE(replay) << err.str();
+    std::vector<scenedata::Diagnostic> faults;
+    auto session = app::GameSession::start(again, faults);
+    ASSERT_TRUE(session);
+    app::CommandInterpreter interpreter(*session, printer);
+    EXPECT_EQ(replay->run(*session, interpreter), 0) << err.str();
+    EXPECT_EQ(out.str(), played);
 }
 
 } // namespace
