@@ -5,6 +5,7 @@
 #include "app/window/BrowserPage.hpp"
 #include "app/window/ScreenActions.hpp"
 #include "platform/ads/AdsSdk.hpp"
+#include "platform/engine/AudioOutput.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Slider.hpp"
@@ -511,6 +512,12 @@ void WindowLoop::adjustFocus(int direction) {
 
 void WindowLoop::applyPreferences() {
     window_.setFullscreen(preferences_.fullscreen);
+    if (engine::AudioOutput* sound = session_.sound()) {
+        sound->setListenerVolume({preferences_.masterVolume, preferences_.musicVolume,
+                                  preferences_.effectsVolume, preferences_.mute});
+        // What the pause screen holds is not heard either.
+        sound->suspend(paused());
+    }
 }
 
 void WindowLoop::savePreferences() {

@@ -8,6 +8,14 @@ namespace engine {
 
 class AudioSource;
 
+/// What the player sets of the sound, over the content's mix: gains in 0..1 for the whole mix,
+/// for the group "music" and for every other group (the effects and engines), and mute.
+struct ListenerVolume {
+    float master = 1, music = 1, effects = 1;
+    bool mute = false;
+    bool operator==(const ListenerVolume&) const = default;
+};
+
 /// Hears what the engine's audio sources play: a sound card, or a capture in a test. The engine
 /// itself plays nothing; an output never changes a source and never decides what plays.
 class AudioOutput {
@@ -21,6 +29,8 @@ public:
     /// While suspended (a full-screen ad covers the game, say) nothing is heard, whatever the
     /// sources do; when it ends the sources are heard again where they are. Main thread.
     virtual void suspend(bool suspended) = 0;
+    /// The player's volumes from now on, gliding there as any change of gain does. Main thread.
+    virtual void setListenerVolume(const ListenerVolume& volume) = 0;
 };
 
 } // namespace engine

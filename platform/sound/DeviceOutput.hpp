@@ -35,6 +35,9 @@ public:
     void play(std::span<const engine::Ref<engine::AudioSource>> playing,
               double realSeconds) override;
     void suspend(bool suspended) override { mixer_.suspend(suspended); }
+    void setListenerVolume(const engine::ListenerVolume& volume) override {
+        mixer_.setListenerVolume(volume);
+    }
 
     int sampleRate() const { return mixer_.sampleRate(); }
     /// Blocks the device got silence for since it opened, as the game held the mixer.

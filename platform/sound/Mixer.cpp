@@ -49,6 +49,11 @@ void Mixer::suspend(bool suspended) {
     suspended_ = suspended;
 }
 
+void Mixer::setListenerVolume(const engine::ListenerVolume& volume) {
+    const std::lock_guard hold(lock_);
+    listener_ = volume;
+}
+
 std::vector<Mixer::Wanted> Mixer::want(std::span<const engine::Ref<engine::AudioSource>> playing,
                                        double behindSeconds) {
     std::vector<Wanted> wanted;
@@ -183,10 +188,15 @@ void Mixer::mix(std::span<std::int16_t> stereo) {
                 }
             }
         }
+        const float listened =
+            listener_.mute
+                ? 0.0f
+                : listener_.master * (group.name == "music" ? listener_.music : listener_.effects);
         for (std::size_t i = 0; i < frames; ++i) {
             group.duck =
                 glide(group.duck, duck, perFrame(kDuckFallSeconds), perFrame(kDuckRiseSeconds));
-            ramp_[g * frames + i] = master_ * group.gain * group.duck * awake[i];
+            group.listened = glide(group.listened, listened, ramp, ramp);
+            ramp_[g * frames + i] = master_ * group.gain * group.duck * group.listened * awake[i];
         }
     }
 

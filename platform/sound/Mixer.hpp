@@ -59,6 +59,8 @@ public:
     /// While suspended nothing is heard: the voices fade out over a few milliseconds and hold
     /// their places; a sink still gets a block of silence per frame. Main thread.
     void suspend(bool suspended) override;
+    /// The player's volumes over the content's mix; they glide over kRampSeconds. Main thread.
+    void setListenerVolume(const engine::ListenerVolume& volume) override;
 
     /// Fills `stereo` (interleaved, an even count) with the next frames of the mix. Any thread;
     /// it never waits: when the main thread is hearing the sources at that moment, the block
@@ -93,7 +95,8 @@ private:
     struct Group {
         std::string name;
         float gain = 1;
-        float duck = 1; // gliding towards the lowest duck of the clips heard
+        float duck = 1;     // gliding towards the lowest duck of the clips heard
+        float listened = 1; // gliding towards the listener's volume for the group
     };
     // What a playing source asks for this frame, worked out before the voices are locked.
     struct Wanted {
@@ -127,6 +130,7 @@ private:
     std::vector<Voice> voices_;
     std::vector<Group> groups_;
     float master_ = 1;
+    engine::ListenerVolume listener_;
     bool suspended_ = false;
     float awake_ = 1; // 1 heard, 0 suspended, gliding
     std::vector<float> mix_;

@@ -131,6 +131,30 @@ TEST_F(MixerTest, AQuietSourceIsHeardAtItsVolumeTimesItsGroupAndMasterGains) {
     EXPECT_NEAR(peak(heard), 0.5 * gain * 32767, 2);
 }
 
+// The player's volumes weigh the content's mix: the master all of it, "music" its group and
+// "effects" every other one, mute silences it; a change glides, never a step.
+TEST_F(MixerTest, TheListenersVolumesWeighTheMixAndGlide) {
+    const Samples tune = tone(250, 0.25, 4);
+    auto& music = source(clip("tune", tune, "music"));
+    auto& engine = source(clip("drone", tone(250, 0.25, 4), "engines"));
+    music.play();
+    const auto level = [&](const engine::ListenerVolume& v) {
+        mixer_->setListenerVolume(v);
+        heardDuring(2); // the glide
+        return peak(heardDuring(10));
+    };
+    const int both = level({});
+    EXPECT_NEAR(level({0.5f, 1, 1, false}), both / 2, 2);
+    EXPECT_NEAR(level({1, 0.25f, 1, false}), both / 4, 2);
+    EXPECT_NEAR(level({1, 1, 0, false}), both, 2); // no effect plays yet
+    engine.play();
+    EXPECT_NEAR(level({1, 0, 1, false}), both, 2); // the engine alone, as loud as the tune
+    EXPECT_EQ(level({1, 1, 1, true}), 0);
+    mixer_->setListenerVolume({});
+    const Samples back = heardDuring(5);
+    EXPECT_LE(largestStep(back), largestStep(tune) * 2 + 2);
+}
+
 TEST_F(MixerTest, NoSampleReachesFullScaleHoweverManySourcesPlay) {
     // Ten sources of a full-scale square wave: a plain sum would be ten times full scale.
     Samples square(kRate / 2);

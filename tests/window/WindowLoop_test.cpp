@@ -3,15 +3,14 @@
 #include "app/replay/Recorder.hpp"
 #include "app/replay/Replay.hpp"
 #include "app/window/WindowLoop.hpp"
-#include "support/TempFolder.hpp"
-
-#include <fstream>
-#include <iterator>
 #include "platform/engine/GameObject.hpp"
 #include "platform/vehicle/CarController.hpp"
+#include "support/TempFolder.hpp"
 
 #include <SDL.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -276,7 +275,8 @@ TEST(WindowLoop, AGamepadSessionReplays) {
     const char* content = std::getenv("CARCRASH_CONTENT");
     options.contentDir = content != nullptr ? content : "content";
     std::string error;
-    const auto facts = app::Recorder::describe(options, app::Frontend::Window, "test", false, error);
+    const auto facts =
+        app::Recorder::describe(options, app::Frontend::Window, "test", false, error);
     ASSERT_TRUE(facts) << error;
     auto recorder = app::Recorder::open(recording, *facts, error);
     ASSERT_TRUE(recorder) << error;
@@ -288,7 +288,8 @@ TEST(WindowLoop, AGamepadSessionReplays) {
         r.frames(2);
         r.press(SDL_CONTROLLER_BUTTON_A);
         for (int i = 0; i < 8 && r.focused().find("Play") == std::string::npos; ++i) {
-            r.press(i % 2 == 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+            r.press(i % 2 == 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN
+                               : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         }
         r.press(SDL_CONTROLLER_BUTTON_A);
         for (int i = 0; i < 600 && r.scene() != "Sehir"; ++i) {
