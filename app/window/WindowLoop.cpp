@@ -300,7 +300,9 @@ void WindowLoop::pointTo(float x, float y, std::optional<bool> down) {
 }
 
 bool WindowLoop::touchControlsShown() const {
-    return touchScreen_ && !pause_.isOpen() && drivenCar(session_.engine()) != nullptr;
+    // A gamepad drives instead: the controls would only cover the road.
+    return touchScreen_ && !pause_.isOpen() && !pads_.any() &&
+           drivenCar(session_.engine()) != nullptr;
 }
 
 void WindowLoop::key(const SDL_KeyboardEvent& event) {
