@@ -514,11 +514,9 @@ void WindowLoop::adjustFocus(int direction) {
 
 void WindowLoop::applyPreferences() {
     window_.setFullscreen(preferences_.fullscreen);
-    if (engine::AudioOutput* sound = session_.sound()) {
+    if (const auto& sound = session_.sound()) {
         sound->setListenerVolume({preferences_.masterVolume, preferences_.musicVolume,
                                   preferences_.effectsVolume, preferences_.mute});
-        // What the pause screen holds is not heard either.
-        sound->suspend(paused());
     }
 }
 
