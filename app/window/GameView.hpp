@@ -68,6 +68,8 @@ public:
     /// Draws a frame, `overlay` over the game (but under an ad).
     ViewInput draw(const engine::Engine& engine, int width, int height, float deltaSeconds,
                    const Hud& hud, const Overlay& overlay = {});
+    /// The player's picture quality: the shadow pass and multisampling, from the next frame.
+    void setQuality(bool shadows, bool multisampling) { scene_.setQuality(shadows, multisampling); }
     /// Where the close button of the ad's screen lies on a window of that size.
     static render::ScreenRect adCloseButton(int width, int height);
     /// What the last `draw` drew of the scene.

@@ -38,10 +38,7 @@ bool* flagOf(std::string_view id, Preferences& p) {
     if (id == "shadows") {
         return &p.shadows;
     }
-    if (id == "multisampling") {
-        return &p.multisampling;
-    }
-    return id == "detail" ? &p.levelOfDetail : nullptr;
+    return id == "multisampling" ? &p.multisampling : nullptr;
 }
 
 } // namespace
@@ -68,7 +65,6 @@ std::vector<PauseScreen::Item> PauseScreen::items() const {
                 {"fullscreen", "Fullscreen", Kind::Toggle},
                 {"shadows", "Shadows", Kind::Toggle},
                 {"multisampling", "Multisampling", Kind::Toggle},
-                {"detail", "Level of detail", Kind::Toggle},
                 {"back", "Back", Kind::Button}};
     }
     std::vector<Item> main{{"resume", "Resume", Kind::Button},

@@ -17,7 +17,6 @@ constexpr const char* kMute = "sound.mute";
 constexpr const char* kFullscreen = "display.fullscreen";
 constexpr const char* kShadows = "quality.shadows";
 constexpr const char* kMultisampling = "quality.multisampling";
-constexpr const char* kLevelOfDetail = "quality.level-of-detail";
 constexpr const char* kPlacement = "window.placement";
 
 /// Reads the stored values of one settings store, each as its kind.
@@ -112,7 +111,6 @@ Preferences Preferences::read(const engine::StoredSettings& settings,
     r.flag(kFullscreen, p.fullscreen);
     r.flag(kShadows, p.shadows);
     r.flag(kMultisampling, p.multisampling);
-    r.flag(kLevelOfDetail, p.levelOfDetail);
     r.placement(kPlacement, p.placement);
     return p;
 }
@@ -125,7 +123,6 @@ void Preferences::write(engine::StoredSettings& settings) const {
     settings.setString(kFullscreen, flagText(fullscreen));
     settings.setString(kShadows, flagText(shadows));
     settings.setString(kMultisampling, flagText(multisampling));
-    settings.setString(kLevelOfDetail, flagText(levelOfDetail));
     if (placement) {
         settings.setString(kPlacement, std::to_string(placement->x) + ' ' +
                                            std::to_string(placement->y) + ' ' +

@@ -21,8 +21,8 @@ struct Preferences {
     float masterVolume = 1, musicVolume = 1, effectsVolume = 1;
     bool mute = false;
     bool fullscreen = false;
-    /// Picture quality: the shadow pass, multisampling, fewer triangles for far meshes.
-    bool shadows = true, multisampling = true, levelOfDetail = true;
+    /// Picture quality: the shadow pass and multisampling.
+    bool shadows = true, multisampling = true;
     /// The window's place and size on the desktop when it was last closed.
     std::optional<WindowPlacement> placement;
 

@@ -514,6 +514,7 @@ void WindowLoop::adjustFocus(int direction) {
 
 void WindowLoop::applyPreferences() {
     window_.setFullscreen(preferences_.fullscreen);
+    view_.setQuality(preferences_.shadows, preferences_.multisampling);
     if (const auto& sound = session_.sound()) {
         sound->setListenerVolume({preferences_.masterVolume, preferences_.musicVolume,
                                   preferences_.effectsVolume, preferences_.mute});

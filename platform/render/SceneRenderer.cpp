@@ -215,8 +215,17 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
+void SceneRenderer::setQuality(bool shadows, bool multisampling) {
+    shadowsOn_ = shadows;
+    multisamplingOn_ = multisampling;
+}
+
+bool SceneRenderer::multisampled() const {
+    return settings_.samples > 1 && multisamplingOn_;
+}
+
 void SceneRenderer::prepareTargets(int width, int height) {
-    if (settings_.samples <= 1 || (width == sampleWidth_ && height == sampleHeight_)) {
+    if (!multisampled() || (width == sampleWidth_ && height == sampleHeight_)) {
         return;
     }
     if (sampleFramebuffer_ == 0) {
@@ -285,12 +294,12 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    const bool shadows = shadowFramebuffer_ != 0 && scene.light.shadows;
+    const bool shadows = shadowFramebuffer_ != 0 && shadowsOn_ && scene.light.shadows;
     const glm::mat4 lightViewProjection = shadows ? drawShadows(scene, stats) : glm::mat4(1);
 
     prepareTargets(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER,
-                      settings_.samples > 1 ? sampleFramebuffer_ : static_cast<GLuint>(target));
+                      multisampled() ? sampleFramebuffer_ : static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
     const engine::Colour sky = scene.camera.background;
     glClearColor(sky.r, sky.g, sky.b, 1);
@@ -363,7 +372,7 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (settings_.samples > 1) {
+    if (multisampled()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sampleFramebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,

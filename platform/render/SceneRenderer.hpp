@@ -43,6 +43,10 @@ public:
 
     /// Draws into the viewport (0, 0, width, height) of the bound framebuffer.
     RenderStats render(const SceneDrawList& scene, int width, int height);
+    /// Turns the shadow pass and multisampling off or back on from the next frame (the
+    /// player's picture quality), within the settings the renderer was made with: one made
+    /// without a shadow map or with one sample a pixel never gains them.
+    void setQuality(bool shadows, bool multisampling);
 
 private:
     struct LitSlots {
@@ -54,6 +58,7 @@ private:
         int viewProjection, cameraRight, cameraUp;
     };
     void prepareTargets(int width, int height);
+    bool multisampled() const;
     glm::mat4 drawShadows(const SceneDrawList& scene, RenderStats& stats);
     void drawBatch(const MeshBatch& batch, RenderStats& stats);
     void drawParticles(const SceneDrawList& scene, const glm::mat4& viewProjection);
@@ -69,6 +74,7 @@ private:
     GpuMeshes meshes_;
     unsigned particleArray_ = 0, particleBuffer_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    bool shadowsOn_ = true, multisamplingOn_ = true;
     unsigned sampleFramebuffer_ = 0, sampleColour_ = 0, sampleDepth_ = 0;
     int sampleWidth_ = 0, sampleHeight_ = 0;
 };

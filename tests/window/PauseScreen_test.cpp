@@ -76,7 +76,7 @@ TEST(PauseScreen, ItemsStayReachableAndOnScreenInAnyWindow) {
         screen.open(true);
         screen.activate("settings", p);
         const auto targets = screen.targets(w, h);
-        ASSERT_EQ(targets.size(), 9u);
+        ASSERT_EQ(targets.size(), 8u);
         for (const auto& t : targets) {
             EXPECT_GE(t.rect.height,
                       std::min(48.0f, 48.0f * static_cast<float>(std::min(w, h)) / 720))

@@ -23,7 +23,6 @@ TEST(Preferences, AFreshStoreGivesTheDefaultsAndEveryValueRoundTrips) {
     p.fullscreen = true;
     p.shadows = false;
     p.multisampling = false;
-    p.levelOfDetail = false;
     p.placement = app::WindowPlacement{-40, 25, 720, 1280};
     p.write(settings);
     EXPECT_EQ(Preferences::read(settings, problems), p);
