@@ -109,13 +109,14 @@ void BM_Render_Sehir(benchmark::State& state) {
 }
 BENCHMARK(BM_Render_Sehir)->Unit(benchmark::kMillisecond);
 
-constexpr const char* kBoxVertex = R"(#version 330 core
+// The program puts the GLSL version line before them.
+constexpr const char* kBoxVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 2) in mat4 model;
 uniform mat4 viewProjection;
 void main() { gl_Position = viewProjection * model * vec4(position, 1.0); }
 )";
-constexpr const char* kBoxFragment = R"(#version 330 core
+constexpr const char* kBoxFragment = R"(
 out vec4 fragment;
 void main() { fragment = vec4(0.8, 0.2, 0.2, 1.0); }
 )";
