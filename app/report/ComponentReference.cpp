@@ -96,14 +96,15 @@ std::string ComponentReference::text(const ComponentType& type) {
     if (!fields.empty()) {
         std::vector<std::vector<std::string>> rows;
         for (const FieldInfo* f : fields) {
-            rows.push_back({f->name, f->kind, f->defaultText, f->required ? "required" : ""});
+            rows.push_back(
+                {f->name, f->kind, f->defaultText, f->required ? "required" : "", f->meaning});
         }
-        out += "  fields (name, kind, default):\n" + columns(rows, "    ");
+        out += "  fields (name, kind, default, required, meaning):\n" + columns(rows, "    ");
     }
     if (!events.empty()) {
         std::vector<std::vector<std::string>> rows;
         for (const FieldInfo* f : events) {
-            rows.push_back({f->name, f->kind});
+            rows.push_back({f->name, f->kind, f->meaning});
         }
         out += "  events:\n" + columns(rows, "    ");
     }
@@ -130,10 +131,12 @@ JsonObject ComponentReference::json(const ComponentType& type) const {
                              .add("name", f->name)
                              .add("kind", f->kind)
                              .add("default", f->defaultText)
-                             .add("required", f->required));
+                             .add("required", f->required)
+                             .add("meaning", f->meaning));
     }
     for (const FieldInfo* f : fieldsOf(type, true)) {
-        events.push_back(JsonObject().add("name", f->name).add("kind", f->kind));
+        events.push_back(
+            JsonObject().add("name", f->name).add("kind", f->kind).add("meaning", f->meaning));
     }
     std::vector<std::string> operations;
     for (const auto& operation : type.operations()) {
@@ -178,21 +181,21 @@ std::string ComponentReference::markdown() const {
             const auto events = fieldsOf(*type, true);
             std::vector<std::string> paragraphs;
             if (!fields.empty()) {
-                std::string table = "| field | kind | default | required |\n|---|---|---|---|\n";
+                std::string table = "| field | kind | default | required | meaning |\n"
+                                    "|---|---|---|---|---|\n";
                 for (const FieldInfo* f : fields) {
                     table += "| " + code(f->name) + " | " + cell(f->kind) + " | " +
                              code(cell(f->defaultText)) + " | " + (f->required ? "yes" : "") +
-                             " |\n";
+                             " | " + cell(f->meaning) + " |\n";
                 }
                 paragraphs.push_back(table);
             }
             if (!events.empty()) {
-                std::string line = "Events:";
+                std::string list = "Events:\n\n";
                 for (const FieldInfo* f : events) {
-                    line +=
-                        (f == events.front() ? " " : ", ") + code(f->name) + " (" + f->kind + ")";
+                    list += "- " + code(f->name) + " (" + f->kind + "): " + f->meaning + "\n";
                 }
-                paragraphs.push_back(line + ".\n");
+                paragraphs.push_back(list);
             }
             if (!type->operations().empty()) {
                 std::string line = "Operations:";

@@ -28,8 +28,8 @@ struct Range {
 /// a field left out of a file is whatever T's default constructor gives it.
 ///
 ///     registry.add<Radar>("Radar")
-///         .field("range", &Radar::range)
-///         .field("target", &Radar::target, Required)
+///         .field("range", &Radar::range).means("how far it sees, in metres")
+///         .field("target", &Radar::target, Required).means("the object it follows")
 ///         .operation("Ping", &Radar::Ping);
 ///
 /// A field's C++ type selects its kind (see FieldKind): bool, int, float, std::string,
@@ -76,6 +76,13 @@ public:
         add<std::decay_t<V>>(
             std::move(name), presence, [get](const T& t) { return (t.*get)(); },
             [set](T& t, std::decay_t<V> v) { (t.*set)(std::move(v)); });
+        return *this;
+    }
+
+    /// The one-line meaning of the field or event described just before, shown by the
+    /// component reference (every field has one).
+    ComponentBuilder& means(std::string meaning) {
+        type_.describeLast(std::move(meaning));
         return *this;
     }
 

@@ -75,6 +75,13 @@ void ComponentType::markPlacesAtStart(std::string_view name) {
     it->placesAtStart = true;
 }
 
+void ComponentType::describeLast(std::string meaning) {
+    assert(!fields_.empty() && "a field is described before its meaning");
+    if (!fields_.empty()) {
+        fields_.back().meaning = std::move(meaning);
+    }
+}
+
 void ComponentType::addOperation(OperationInfo operation) {
     assert(this->operation(operation.name) == nullptr && "an operation is described once");
     operations_.push_back(std::move(operation));

@@ -44,6 +44,8 @@ struct FieldInfo {
     /// itself through such fields.
     bool placesAtStart = false;
     std::string defaultText; ///< the class's own default, as a file would write it
+    /// One line saying what the field is for, in the words of whoever writes content.
+    std::string meaning;
     /// Reads and checks a value; an empty result when it has a fault, which it has reported.
     std::function<std::any(const Node&, ReadContext&)> read;
     /// Whether a value that `read` gave stands for nothing (an empty reference).
@@ -86,6 +88,8 @@ public:
     void addField(FieldInfo field);
     /// Marks a described field as one that places its templates at start (FieldInfo).
     void markPlacesAtStart(std::string_view field);
+    /// Gives the field (or event) described last its one-line meaning.
+    void describeLast(std::string meaning);
     void addOperation(OperationInfo operation);
 
 private:

@@ -7,9 +7,13 @@ namespace scenedata {
 
 void TriggerBinding::describeFields(ComponentBuilder<TriggerBinding>& builder) {
     builder.field("otherTag", &TriggerBinding::otherTag)
+        .means("only colliders whose object has this tag count; empty for any")
         .field("layers", &TriggerBinding::layers)
+        .means("only colliders on these layers count; empty for any")
         .field("onEnter", &TriggerBinding::onEnter)
-        .field("onExit", &TriggerBinding::onExit);
+        .means("what a collider entering the volume does")
+        .field("onExit", &TriggerBinding::onExit)
+        .means("what a collider leaving the volume (or switched off inside it) does");
 }
 
 bool TriggerBinding::counts(const engine::Collider& other) const {

@@ -197,7 +197,7 @@ TEST(CommandLine, WithJsonEveryLineIsOneObjectOnEveryPath) {
          R"j({"kind":"component","section":"Engine","name":"Animator","fields":[{"name":"states")j"},
         {{"components", "Button", "--log-format", "json"},
          0,
-         R"j({"kind":"component","section":"Engine","name":"Button","fields":[],"events":[{"name":"onClick","kind":"event"}],"operations":[]})j"},
+         R"j({"kind":"component","section":"Engine","name":"Button","fields":[],"events":[{"name":"onClick","kind":"event","meaning":"what a click on the button does"}],"operations":[]})j"},
         {{"--log-format", "json", "components", "Nope"},
          1,
          R"j({"kind":"error","text":"carcrash: no component is named 'Nope')j"},

@@ -40,19 +40,22 @@ TEST(ComponentReference, ShowsFieldsWithKindDefaultAndPresenceThenEventsAndOpera
     ASSERT_NE(reference.find("Slider"), nullptr);
     EXPECT_EQ(app::ComponentReference::text(*reference.find("Slider")),
               "Slider\n"
-              "  fields (name, kind, default):\n"
-              "    minValue  float  0\n"
-              "    maxValue  float  1\n"
-              "    value     float  0\n"
+              "  fields (name, kind, default, required, meaning):\n"
+              "    minValue  float  0    the value at the left end\n"
+              "    maxValue  float  1    the value at the right end\n"
+              "    value     float  0    the value it starts at\n"
               "  events:\n"
-              "    onValueChanged  event with a float\n"
+              "    onValueChanged  event with a float  what a move of the slider does; passes "
+              "the new value\n"
               "  operations:\n"
               "    setValue(float)\n");
     EXPECT_EQ(app::ComponentReference::text(*reference.find("CarSpawner")),
               "CarSpawner\n"
-              "  fields (name, kind, default):\n"
-              "    carPrefabs  list of template  []    required\n"
-              "    spawnPoint  scene object      none  required\n");
+              "  fields (name, kind, default, required, meaning):\n"
+              "    carPrefabs  list of template  []    required  the cars, in the garage "
+              "carousel's order: the chosen car's index picks one\n"
+              "    spawnPoint  scene object      none  required  where the chosen car is "
+              "placed\n");
     EXPECT_EQ(app::ComponentReference::text(*reference.find("AnimBehaviour")),
               "AnimBehaviour\n  no fields, events or operations\n");
     EXPECT_EQ(reference.find("Nope"), nullptr);
@@ -62,13 +65,34 @@ TEST(ComponentReference, MarkdownHasOneSectionPerClassWithATableOfFields) {
     const std::string page = app::ComponentReference().markdown();
     EXPECT_TRUE(page.starts_with("# Components\n"));
     EXPECT_NE(page.find("\n### CarSpawner\n\n"
-                        "| field | kind | default | required |\n"
-                        "|---|---|---|---|\n"
-                        "| `carPrefabs` | list of template | `[]` | yes |\n"
-                        "| `spawnPoint` | scene object | `none` | yes |\n"),
+                        "| field | kind | default | required | meaning |\n"
+                        "|---|---|---|---|---|\n"
+                        "| `carPrefabs` | list of template | `[]` | yes | the cars, in the garage "
+                        "carousel's order: the chosen car's index picks one |\n"
+                        "| `spawnPoint` | scene object | `none` | yes | where the chosen car is "
+                        "placed |\n"),
               std::string::npos);
-    EXPECT_NE(page.find("Events: `onValueChanged` (event with a float).\n\n"
+    EXPECT_NE(page.find("Events:\n\n- `onValueChanged` (event with a float): what a move of the "
+                        "slider does; passes the new value\n\n"
                         "Operations: `setValue(float)`.\n"),
               std::string::npos);
     EXPECT_TRUE(page.ends_with("\n") && !page.ends_with("\n\n"));
+}
+
+// A newcomer reads what each field is for, the Turkish names included.
+TEST(ComponentReference, EveryFieldAndEventSaysInOneLineWhatItIsFor) {
+    const app::ComponentReference reference;
+    for (const auto& section : reference.sections()) {
+        for (const auto& type : section.types) {
+            for (const auto& field : type->fields()) {
+                EXPECT_FALSE(field.meaning.empty()) << type->name() << "." << field.name;
+                EXPECT_EQ(field.meaning.find('\n'), std::string::npos)
+                    << type->name() << "." << field.name;
+            }
+        }
+    }
+    const std::string page = reference.markdown();
+    EXPECT_NE(page.find("| `tetiklemeKatmanlari` | layer mask | `[]` |  | the layers whose "
+                        "colliders set the crash off"),
+              std::string::npos);
 }
