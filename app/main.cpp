@@ -253,6 +253,13 @@ int window(app::GameSession& session, app::CommandInterpreter& interpreter,
     game.release(); // the page's, for as long as it is open
 #endif
     loop.run([kept, recorder, &session, &printer] {
+        // How the sound device fared, on the error stream beside the log.
+        if (const auto* device = dynamic_cast<const sound::DeviceOutput*>(session.sound().get())) {
+            const std::uint64_t starved = device->starvedBlocks();
+            printer.problem("sound",
+                            "carcrash: sound: " + std::to_string(starved) + " starved blocks",
+                            app::JsonObject().add("starvedBlocks", starved));
+        }
         kept->result = endRecording(recorder, session, printer, kept->result);
         app::BrowserPage::ended(kept->result);
     });

@@ -39,6 +39,9 @@ protected:
         session_ = app::GameSession::start(options, errors);
         EXPECT_TRUE(errors.empty());
         interpreter_ = std::make_unique<app::CommandInterpreter>(*session_, printer_);
+        startUp_ = heard_;
+        const Samples more = heardDuring("wait 10f");
+        startUp_.insert(startUp_.end(), more.begin(), more.end());
         run("click Canvas/Play");
         run("wait-scene Sehir");
     }
@@ -47,8 +50,8 @@ protected:
         const char* dir = std::getenv("CARCRASH_CONTENT");
         return dir != nullptr ? dir : "content";
     }
-    static Samples clipFile(const std::string& name) {
-        auto decoded = audiofile::decode(content() / "audio" / (name + ".ogg"));
+    Samples clipFile(const std::string& name) {
+        auto decoded = audiofile::decode(session_->engine().assets().clip(name)->file);
         EXPECT_TRUE(decoded.value) << decoded.error;
         EXPECT_EQ(decoded.value->format.sampleRate, kRate);
         return decoded.value->data;
@@ -90,7 +93,15 @@ protected:
     app::LogPrinter printer_{out_, app::LogFormat::Text};
     std::unique_ptr<app::GameSession> session_;
     std::unique_ptr<app::CommandInterpreter> interpreter_;
+    // What a run of `level` is heard as: before driving, driving until the first explosion,
+    // and the three seconds from the frame of the crash on. In the city the radio plays too.
+    struct HeardRun {
+        Samples idle, driving, crashing;
+    };
+    HeardRun playLevel(const std::string& level);
+
     Samples heard_;
+    Samples startUp_; // the first quarter of a second of the game
 };
 
 bool silent(const Samples& s) {
@@ -231,6 +242,161 @@ TEST_F(HeardGame, UnderAnAdTheGameIsSilentAndWhereItIsHeldItStandsStill) {
     EXPECT_FALSE(session_->held());
     session_->step(0.02);
     EXPECT_EQ(session_->engine().time().frameCount(), heldAt + 1);
+}
+
+// Sound levels and pitch in the capture.
+double rms(const Samples& s) {
+    double sum = 0;
+    for (const auto v : s) {
+        sum += double(v) * v;
+    }
+    return s.empty() ? 0 : std::sqrt(sum / double(s.size())) / 32768.0;
+}
+double peakOf(const Samples& s) {
+    int top = 0;
+    for (const auto v : s) {
+        top = std::max(top, std::abs(int(v)));
+    }
+    return top / 32768.0;
+}
+double dbfs(double linear) {
+    return 20 * std::log10(std::max(linear, 1e-9));
+}
+int largestStep(const Samples& s) {
+    int step = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        step = std::max(step, std::abs(s[i] - s[i - 1]));
+    }
+    return step;
+}
+// The fundamental frequency of a periodic stretch, in Hz, by autocorrelation: the shortest lag
+// whose match comes within 10% of the best, between 30 and 400 Hz.
+double fundamental(const Samples& s, int rate) {
+    const std::size_t shortest = std::size_t(rate / 400), longest = std::size_t(rate / 30);
+    if (s.size() < 3 * longest) {
+        return 0;
+    }
+    const std::size_t n = s.size() - longest;
+    std::vector<double> match(longest + 1, 0);
+    for (std::size_t lag = shortest; lag <= longest; ++lag) {
+        double xy = 0, xx = 0, yy = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            xy += double(s[i]) * s[i + lag];
+            xx += double(s[i]) * s[i];
+            yy += double(s[i + lag]) * s[i + lag];
+        }
+        match[lag] = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+    }
+    const double best = *std::max_element(match.begin(), match.end());
+    for (std::size_t lag = shortest + 1; lag < longest; ++lag) {
+        if (match[lag] >= 0.9 * best && match[lag] >= match[lag - 1] &&
+            match[lag] >= match[lag + 1]) {
+            return double(rate) / double(lag);
+        }
+    }
+    return 0;
+}
+
+// A source playing `clip` now, or null.
+engine::AudioSource* playing(engine::Engine& engine, std::string_view clip) {
+    for (const auto& source : engine.audio().playingSources()) {
+        if (source && source->playingClip() && source->playingClip()->name == clip) {
+            return source.get();
+        }
+    }
+    return nullptr;
+}
+
+HeardGame::HeardRun HeardGame::playLevel(const std::string& level) {
+    run("restart");
+    if (level != "Sehir") {
+        run("click Canvas/NextLevel");
+    }
+    run("click Canvas/Play");
+    run("wait-scene " + level);
+    if (level == "Sehir") {
+        run("click Canvas/Mute");
+    }
+    HeardRun heard;
+    heard.idle = heardDuring("wait 1");
+    run("drive 1 0");
+    Samples frame;
+    for (int i = 0; i < 50 * 30 && !playing(session_->engine(), "Patlama"); ++i) {
+        heard.driving.insert(heard.driving.end(), frame.begin(), frame.end());
+        frame = heardDuring("wait 1f");
+    }
+    EXPECT_TRUE(playing(session_->engine(), "Patlama")) << level << ": no crash";
+    // The crash's frame, whose audio phase starts the bang, begins the crash.
+    heard.crashing = frame;
+    const Samples then = heardDuring("wait 3");
+    heard.crashing.insert(heard.crashing.end(), then.begin(), then.end());
+    return heard;
+}
+
+TEST_F(HeardGame, InEveryLevelIdleDrivingAndCrashingNoSampleReachesFullScale) {
+    for (const std::string level : {"Sehir", "Otoyol"}) {
+        const HeardRun heard = playLevel(level);
+        for (const auto& [what, samples] : {std::pair{"idle", &heard.idle},
+                                            {"driving", &heard.driving},
+                                            {"crashing", &heard.crashing}}) {
+            SCOPED_TRACE(level + " " + what);
+            ASSERT_FALSE(samples->empty());
+            EXPECT_LT(dbfs(peakOf(*samples)), -0.5);
+            EXPECT_GT(rms(*samples), 0); // heard at all
+        }
+    }
+}
+
+TEST_F(HeardGame, TheCrashsExplosionIsAtLeastTenDecibelsOverTheBedForAThirdOfASecond) {
+    for (const std::string level : {"Sehir", "Otoyol"}) {
+        SCOPED_TRACE(level);
+        const HeardRun heard = playLevel(level);
+        ASSERT_GT(heard.driving.size(), std::size_t(kRate));
+        const Samples bed(heard.driving.end() - kRate, heard.driving.end());
+        const Samples bang(heard.crashing.begin(), heard.crashing.begin() + kRate * 3 / 10);
+        EXPECT_GE(dbfs(rms(bang)) - dbfs(rms(bed)), 10);
+    }
+}
+
+TEST_F(HeardGame, TheEnginesFundamentalRisesWithTheCarsSpeed) {
+    muteAllBut({"Sedan/EngineSound"});
+    auto& engineSound = source("Sedan/EngineSound");
+    const double idle = fundamental(heardDuring("wait 10f"), kRate);
+    const double idlePitch = engineSound.pitch();
+    run("drive 1 0");
+    run("wait 2");
+    const double driving = fundamental(heardDuring("wait 10f"), kRate);
+    const double drivingPitch = engineSound.pitch();
+    EXPECT_GT(drivingPitch, idlePitch * 1.3);
+    EXPECT_GT(driving, idle * 1.3);
+    // The clip's 55 Hz, at the source's pitch.
+    EXPECT_NEAR(idle, 55 * idlePitch, 55 * idlePitch * 0.05);
+    EXPECT_NEAR(driving, 55 * drivingPitch, 55 * drivingPitch * 0.05);
+}
+
+TEST_F(HeardGame, ALoopsSeamStepsNoMoreThanTheInsideOfItsClip) {
+    for (const std::string name : {"EngineLoop", "Yanma"}) {
+        SCOPED_TRACE(name);
+        const Samples clip = clipFile(name);
+        EXPECT_LE(std::abs(clip.front() - clip.back()), largestStep(clip));
+    }
+    // The engine alone at rest, heard over its seam (it loops every three seconds).
+    muteAllBut({"Sedan/EngineSound"});
+    auto& engineSound = source("Sedan/EngineSound");
+    const double gain = engineSound.volume() * mixGain(session_->engine(), "engines");
+    const Samples heard = heardDuring("wait 4");
+    EXPECT_LE(largestStep(heard), largestStep(clipFile("EngineLoop")) * gain + 2);
+}
+
+TEST_F(HeardGame, TheFirstMomentsAfterStartUpRiseSmoothly) {
+    // The garage's intro from the start of the game: up from silence, with no step larger than
+    // the clip's own.
+    ASSERT_GE(startUp_.size(), std::size_t(kRate / 5));
+    const Samples first(startUp_.begin(), startUp_.begin() + kRate / 5);
+    EXPECT_LT(peakOf(Samples(first.begin(), first.begin() + 20)), 0.01);
+    EXPECT_GT(peakOf(first), 0.05);
+    const double gain = mixGain(session_->engine(), "music");
+    EXPECT_LE(largestStep(first), largestStep(clipFile("GarageIntro")) * gain + 2);
 }
 
 } // namespace
