@@ -335,24 +335,18 @@ void WindowLoop::key(const SDL_KeyboardEvent& event) {
     // The arrows move the focus where they do not drive: on the pause screen, in the garage.
     const bool arrowsFocus = pause_.isOpen() || session_.inGarage();
     if (down && arrowsFocus) {
-        const FocusTarget* focused = focus_.focused();
         switch (code) {
         case SDLK_UP:
-            updateFocus();
-            focus_.move(FocusMove::Up);
+            arrow(FocusMove::Up);
             break;
         case SDLK_DOWN:
-            updateFocus();
-            focus_.move(FocusMove::Down);
+            arrow(FocusMove::Down);
             break;
         case SDLK_LEFT:
+            arrow(FocusMove::Left);
+            break;
         case SDLK_RIGHT:
-            if (focused != nullptr && focused->adjustable) {
-                adjustFocus(code == SDLK_LEFT ? -1 : 1);
-            } else {
-                updateFocus();
-                focus_.move(code == SDLK_LEFT ? FocusMove::Left : FocusMove::Right);
-            }
+            arrow(FocusMove::Right);
             break;
         default:
             break;
@@ -390,22 +384,29 @@ void WindowLoop::pad(PadButton button) {
         }
         break;
     case PadButton::Up:
+        arrow(FocusMove::Up);
+        break;
     case PadButton::Down:
-        updateFocus();
-        focus_.move(button == PadButton::Up ? FocusMove::Up : FocusMove::Down);
+        arrow(FocusMove::Down);
         break;
     case PadButton::Left:
-    case PadButton::Right: {
-        const FocusTarget* focused = focus_.focused();
-        if (focused != nullptr && focused->adjustable) {
-            adjustFocus(button == PadButton::Left ? -1 : 1);
-        } else {
-            updateFocus();
-            focus_.move(button == PadButton::Left ? FocusMove::Left : FocusMove::Right);
-        }
+        arrow(FocusMove::Left);
+        break;
+    case PadButton::Right:
+        arrow(FocusMove::Right);
         break;
     }
+}
+
+void WindowLoop::arrow(FocusMove move) {
+    const FocusTarget* focused = focus_.focused();
+    const bool sideways = move == FocusMove::Left || move == FocusMove::Right;
+    if (sideways && focused != nullptr && focused->adjustable) {
+        adjustFocus(move == FocusMove::Left ? -1 : 1);
+        return;
     }
+    updateFocus();
+    focus_.move(move);
 }
 
 void WindowLoop::openPause() {

@@ -95,6 +95,9 @@ private:
     void updateFocus();
     void activateFocus();
     void adjustFocus(int direction);
+    /// An arrow key or the d-pad: left and right move a focused slider or volume, else the
+    /// focus moves that way.
+    void arrow(FocusMove move);
     /// Puts the preferences to work: fullscreen, the sound's gains.
     void applyPreferences();
     /// Stores the preferences (and the window's place) in the settings file.
