@@ -17,6 +17,7 @@
 #include "game/levels/OptimizedRandomSpawner.hpp"
 #include "game/levels/RandomSpawnerSC.hpp"
 #include "game/levels/ResimdegistirSC.hpp"
+#include "game/levels/RunEndConditions.hpp"
 #include "game/music/OtoSoundtrackSC.hpp"
 #include "game/music/SoundtrackManager.hpp"
 #include "game/music/StartSoundtrackSC.hpp"
@@ -104,6 +105,20 @@ void registerLevels(scenedata::Registry& registry) {
         .field("spawnPoints", &OptimizedRandomSpawner::spawnPoints, scenedata::Required)
         .means("where they stand: the first three points")
         .placesAtStart("prefabs");
+    registry.add<RunEndConditions>("RunEndConditions")
+        .field("runEnd", &RunEndConditions::runEnd, scenedata::Required)
+        .means("the run-end screen, switched on when the player's car crashed and came to rest "
+               "or left the bounds")
+        .field("boundsMin", &RunEndConditions::boundsMin)
+        .means("the level's lowest corner, world m: a car beyond it has left the level")
+        .field("boundsMax", &RunEndConditions::boundsMax)
+        .means("the level's highest corner, world m")
+        .field("crashImpulse", &RunEndConditions::crashImpulse, scenedata::Range{0, 1e7})
+        .means("a contact of the player's car of at least this many N·s is a crash")
+        .field("restSpeed", &RunEndConditions::restSpeed, scenedata::Range{0, 100})
+        .means("below this speed, m/s, the crashed car is at rest")
+        .field("restSeconds", &RunEndConditions::restSeconds, scenedata::Range{0, 3600})
+        .means("how long the crashed car stays at rest before the run ends, s");
 }
 
 void registerCrash(scenedata::Registry& registry) {
