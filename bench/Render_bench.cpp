@@ -1,29 +1,33 @@
 // Rendering: a frame of the bundled level "Sehir" with 200 more traffic cars, drawn at 1280 x
 // 720 off screen (Mesa's software OpenGL where no other driver is there): the scene read after
-// the frame, one instanced draw per shape and material, the particles, and glFinish. The
-// reference draws an empty scene and the same number of boxes in one instanced call from a
-// bare loop, the least any renderer of those shapes could do.
+// the frame, the shadow pass, one instanced draw per mesh and material, the particles, the
+// multisampled picture resolved, and glFinish. The reference draws the same list, read once
+// before the loop, with the same renderer: the same meshes, shaders and shadow pass from a
+// bare loop, so the ratio is what reading the scene and keeping the draw list cost.
+//
+// The window row plays the level as the window does, each frame an engine frame, the picture
+// with its screens and a swap, with every thread of the process on two cores: the frames per
+// second from the swap-to-swap times.
 //
 // Figures: the time of one drawn frame (wall clock: the driver works on its own threads), the
-// draw calls, the distinct shape-and-material pairs of the picture, the shapes and the live
-// particles drawn.
+// draw calls, the distinct mesh-and-material pairs of the picture, the shapes, the triangles
+// and the live particles drawn.
 
+#include "app/window/GameView.hpp"
 #include "app/window/GlWindow.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/render/GlProgram.hpp"
-#include "platform/render/GpuMeshes.hpp"
 #include "platform/render/OffscreenTarget.hpp"
 #include "platform/render/SceneDrawList.hpp"
 #include "platform/render/SceneRenderer.hpp"
-#include "platform/render/ShapeMeshes.hpp"
 #include "support/SehirLevel.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <dirent.h>
 #include <epoxy/gl.h>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 #include <memory>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -105,65 +109,93 @@ void BM_Render_Sehir(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(pairs);
     state.counters["calls_per_pair"] = static_cast<double>(stats.drawCalls) / pairs;
     state.counters["shapes"] = static_cast<double>(stats.shapes);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = static_cast<double>(stats.particles);
 }
 BENCHMARK(BM_Render_Sehir)->Unit(benchmark::kMillisecond);
 
-// The program puts the GLSL version line before them.
-constexpr const char* kBoxVertex = R"(
-layout(location = 0) in vec3 position;
-layout(location = 2) in mat4 model;
-uniform mat4 viewProjection;
-void main() { gl_Position = viewProjection * model * vec4(position, 1.0); }
-)";
-constexpr const char* kBoxFragment = R"(
-out vec4 fragment;
-void main() { fragment = vec4(0.8, 0.2, 0.2, 1.0); }
-)";
-
-void BM_Render_Boxes(benchmark::State& state) {
+void BM_Render_SameDraws(benchmark::State& state) {
     Canvas& canvas = Canvas::instance();
     const std::unique_ptr<engine::Engine> e = level(state);
     if (!e) {
         return;
     }
-    const std::size_t count = render::SceneDrawList::read(*e).shapeCount();
-    // The boxes in rows over the ground in front of the camera, as the cars stand.
-    std::vector<glm::mat4> models;
-    for (std::size_t i = 0; i < count; ++i) {
-        const float x = static_cast<float>(i % 8) * 2 - 7, z = static_cast<float>(i / 8) + 5;
-        models.push_back(glm::scale(glm::translate(glm::mat4(1), {x, 0.5f, z}), {1.5f, 1, 2}));
-    }
     canvas.target->bind();
-    render::GlProgram program(kBoxVertex, kBoxFragment);
-    GLuint instances = 0;
-    glGenBuffers(1, &instances);
-    {
-        render::GpuMeshes meshes(instances);
-        const engine::Mesh& box = render::ShapeMeshes::of(engine::MeshShape::Box);
-        const glm::mat4 viewProjection =
-            glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 600.0f) *
-            glm::lookAtLH(glm::vec3(0, 3.5f, -9), glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
-        timeFrames(state, [&] {
-            glViewport(0, 0, kWidth, kHeight);
-            glClearColor(0.5f, 0.7f, 0.9f, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glEnable(GL_DEPTH_TEST);
-            program.use();
-            glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE,
-                               glm::value_ptr(viewProjection));
-            const int indices = meshes.bind(box, 0);
-            glBindBuffer(GL_ARRAY_BUFFER, instances);
-            glBufferData(GL_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
-                         GL_STREAM_DRAW);
-            glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(models.size()));
-        });
-    }
-    glDeleteBuffers(1, &instances);
-    state.counters["boxes"] = static_cast<double>(count);
+    render::SceneRenderer renderer;
+    const auto list = render::SceneDrawList::read(*e);
+    render::RenderStats stats;
+    timeFrames(state, [&] { stats = renderer.render(list, kWidth, kHeight); });
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
 }
-BENCHMARK(BM_Render_Boxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render_SameDraws)->Unit(benchmark::kMillisecond);
+
+/// Every thread of the process on the first two cores while it lives (the driver's threads
+/// included), then back on all of them.
+class TwoCores {
+public:
+    TwoCores() {
+        CPU_ZERO(&all_);
+        sched_getaffinity(0, sizeof all_, &all_);
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0, n = 0; cpu < CPU_SETSIZE && n < 2; ++cpu) {
+            if (CPU_ISSET(cpu, &all_)) {
+                CPU_SET(cpu, &two);
+                ++n;
+            }
+        }
+        apply(two);
+    }
+    ~TwoCores() { apply(all_); }
+    TwoCores(const TwoCores&) = delete;
+    TwoCores& operator=(const TwoCores&) = delete;
+
+private:
+    static void apply(const cpu_set_t& set) {
+        DIR* tasks = opendir("/proc/self/task");
+        if (tasks == nullptr) {
+            sched_setaffinity(0, sizeof set, &set);
+            return;
+        }
+        while (const dirent* task = readdir(tasks)) {
+            if (task->d_name[0] != '.') {
+                sched_setaffinity(std::atoi(task->d_name), sizeof set, &set);
+            }
+        }
+        closedir(tasks);
+    }
+    cpu_set_t all_;
+};
+
+void BM_Window_Sehir(benchmark::State& state) {
+    Canvas& canvas = Canvas::instance();
+    const std::unique_ptr<engine::Engine> e = level(state);
+    if (!e) {
+        return;
+    }
+    app::GameView view(CARCRASH_CONTENT_DIR);
+    const TwoCores pinned;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frames;
+    auto last = Clock::now();
+    for (auto _ : state) {
+        e->run(1);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        view.draw(*e, canvas.window->width(), canvas.window->height(), 1.0f / 60.0f, app::Hud{});
+        canvas.window->swap();
+        const auto now = Clock::now();
+        frames.push_back(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    if (frames.size() > 1) {
+        frames.erase(frames.begin()); // from before the first frame
+        std::sort(frames.begin(), frames.end());
+        const double median = frames[frames.size() / 2];
+        state.counters["swap_to_swap"] = median;
+        state.counters["fps"] = 1 / median;
+    }
+}
+BENCHMARK(BM_Window_Sehir)->Unit(benchmark::kMillisecond)->Iterations(240);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/vehicle/CarController.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <imgui.h>
@@ -101,10 +102,13 @@ void GameView::drawHud(const engine::Engine& engine, const Hud& hud) {
     const float size = 22 * scale;
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
     const ImVec2 at(12 * scale, 12 * scale);
-    const ImVec2 extent = screens_.font()->CalcTextSizeA(size, 1e6f, 0, lines.c_str());
+    // Long lines wrap inside the window rather than run off its edge.
+    const float wrap = std::max(size * 4, ImGui::GetIO().DisplaySize.x - 2 * at.x);
+    const ImVec2 extent = screens_.font()->CalcTextSizeA(size, 1e6f, wrap, lines.c_str());
     draw.AddRectFilled(ImVec2(at.x - 6, at.y - 4), ImVec2(at.x + extent.x + 6, at.y + extent.y),
                        IM_COL32(0, 0, 0, 140), 6);
-    draw.AddText(screens_.font(), size, at, IM_COL32(255, 255, 255, 255), lines.c_str());
+    draw.AddText(screens_.font(), size, at, IM_COL32(255, 255, 255, 255), lines.c_str(), nullptr,
+                 wrap);
 }
 
 bool GameView::drawAd() {

@@ -15,6 +15,11 @@ public:
 
     std::shared_ptr<const Sprite> sprite;
     Colour colour = Colour::white();
+    /// Shows the sprite's name along the picture's bottom edge (a level picture's name).
+    bool caption = false;
+    /// Marked with a ring while this material's colour is the image's colour: the paint swatch
+    /// in use. None marks nothing.
+    std::shared_ptr<Material> markMaterial;
 };
 
 } // namespace engine

@@ -87,6 +87,7 @@ void ScreenRenderer::drawWidget(const ScreenWidget& w) {
         } else {
             draw.AddRectFilled(min, max, colourOf(w.image->colour, alpha));
         }
+        drawImageMarks(w);
     }
     if (w.slider != nullptr) {
         const engine::Slider& s = *w.slider;
@@ -108,6 +109,34 @@ void ScreenRenderer::drawWidget(const ScreenWidget& w) {
         const ImVec2 extent = font_->CalcTextSizeA(size, 1e6f, 0, text);
         const ImVec2 at((min.x + max.x - extent.x) * 0.5f, (min.y + max.y - extent.y) * 0.5f);
         draw.AddText(font_, size, at, colourOf(w.text->colour, dimmed ? 0.5f : 1.0f), text);
+    }
+}
+
+void ScreenRenderer::drawImageMarks(const ScreenWidget& w) {
+    ImDrawList& draw = *ImGui::GetBackgroundDrawList();
+    const float scale = layout_.scale();
+    const ImVec2 min(w.rect.x, w.rect.y);
+    const ImVec2 max(w.rect.x + w.rect.width, w.rect.y + w.rect.height);
+    const engine::Image& image = *w.image;
+    if (image.caption && image.sprite) {
+        const float size = 24 * scale;
+        const char* name = image.sprite->name.c_str();
+        const ImVec2 extent = font_->CalcTextSizeA(size, 1e6f, 0, name);
+        const float band = extent.y + 8 * scale;
+        draw.AddRectFilled(ImVec2(min.x, max.y - band), max, IM_COL32(10, 14, 20, 190));
+        draw.AddText(font_, size,
+                     ImVec2((min.x + max.x - extent.x) * 0.5f, max.y - band + 4 * scale),
+                     IM_COL32(255, 255, 255, 255), name);
+    }
+    if (image.markMaterial) {
+        const engine::Colour a = image.markMaterial->colour(), b = image.colour;
+        const float apart =
+            std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
+        if (apart < 0.02f) {
+            const float gap = 5 * scale;
+            draw.AddRect(ImVec2(min.x - gap, min.y - gap), ImVec2(max.x + gap, max.y + gap),
+                         IM_COL32(255, 255, 255, 255), 8 * scale, 0, 4 * scale);
+        }
     }
 }
 

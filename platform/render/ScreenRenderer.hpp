@@ -57,6 +57,8 @@ public:
 
 private:
     void drawWidget(const ScreenWidget& widget);
+    /// An image's caption and its mark (see engine::Image).
+    void drawImageMarks(const ScreenWidget& w);
     std::vector<ScreenAction> pointerActions(const std::vector<ScreenWidget>& widgets);
 
     ImGuiContext* context_ = nullptr;

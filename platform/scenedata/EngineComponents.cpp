@@ -42,7 +42,11 @@ void registerEngineComponents(Registry& registry) {
         .field("sprite", &Image::sprite)
         .means("the picture it shows")
         .field("colour", &Image::colour)
-        .means("the tint the picture is multiplied by");
+        .means("the tint the picture is multiplied by")
+        .field("caption", &Image::caption)
+        .means("shows the sprite's name along the picture's bottom edge")
+        .field("markMaterial", &Image::markMaterial)
+        .means("rings the picture while its colour is this material's colour");
     registry.add<TriggerBinding>("TriggerBinding");
     registry.add<Layout>("Layout")
         .field("anchor", &Layout::anchor)
@@ -97,7 +101,13 @@ void registerEngineComponents(Registry& registry) {
         .field("lookHeight", &FollowCamera::lookHeight)
         .means("how high above the target's feet it looks, in metres")
         .field("smoothing", &FollowCamera::smoothing)
-        .means("how fast it catches up with its place, per second; 0 or less jumps there");
+        .means("how fast it catches up with its place, per second; 0 or less jumps there")
+        .field("shake", &FollowCamera::shake)
+        .means("how far it shakes at a crash, in metres")
+        .field("shakeSeconds", &FollowCamera::shakeSeconds)
+        .means("how long a crash's shake lasts, in seconds of game time")
+        .field("crashDeceleration", &FollowCamera::crashDeceleration)
+        .means("the drop in the target's speed, in metres per second per second, that counts as a crash");
     registry.add<Light>("Light")
         .field("colour", &Light::colour)
         .means("the colour of the directional light")
