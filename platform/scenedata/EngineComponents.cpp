@@ -107,7 +107,8 @@ void registerEngineComponents(Registry& registry) {
         .field("shakeSeconds", &FollowCamera::shakeSeconds)
         .means("how long a crash's shake lasts, in seconds of game time")
         .field("crashDeceleration", &FollowCamera::crashDeceleration)
-        .means("the drop in the target's speed, in metres per second per second, that counts as a crash");
+        .means("the drop in the target's speed, in metres per second per second, that counts as a "
+               "crash");
     registry.add<Light>("Light")
         .field("colour", &Light::colour)
         .means("the colour of the directional light")
