@@ -196,6 +196,6 @@ void BM_Window_Sehir(benchmark::State& state) {
         state.counters["fps"] = 1 / median;
     }
 }
-BENCHMARK(BM_Window_Sehir)->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_Window_Sehir)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 } // namespace
