@@ -3,6 +3,7 @@
 #include "app/session/Fnv1a.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/MeshRenderer.hpp"
 
 #include <string_view>
 
@@ -23,7 +24,18 @@ void addObject(const engine::GameObject& o, Fnv1a& h) {
     h.add(o.name());
     h.add(static_cast<std::uint64_t>(o.activeInHierarchy()));
     add(h, o.position());
+    const engine::Quaternion r = o.rotation();
+    h.add(r.x);
+    h.add(r.y);
+    h.add(r.z);
+    h.add(r.w);
     add(h, o.lossyScale());
+    // A mesh of its own is one that something (a dent) changed.
+    if (const auto* mesh = o.getComponent<engine::MeshRenderer>(); mesh && mesh->hasOwnMesh()) {
+        for (const engine::Vector3 p : mesh->drawnMesh()->positions) {
+            add(h, p);
+        }
+    }
     for (const auto& child : o.children()) {
         addObject(*child, h);
     }

@@ -5,6 +5,7 @@
 #include "platform/scenedata/RecordKinds.hpp"
 #include "platform/vehicle/CarController.hpp"
 #include "platform/vehicle/DamageablePart.hpp"
+#include "platform/vehicle/Deformable.hpp"
 #include "platform/vehicle/EngineSound.hpp"
 
 namespace scenedata {
@@ -58,6 +59,18 @@ void registerPackageComponents(Registry& registry) {
         .means("spring stiffness per kg of the car, in N/m per kg")
         .field("wheelFriction", &CarController::wheelFriction)
         .means("tyre grip as a friction coefficient: 1 holds about 1 g of cornering");
+    using vehicle::Deformable;
+    registry.add<Deformable>("Deformable")
+        .field("minImpulse", &Deformable::minImpulse)
+        .means("the least contact impulse of the car's body that dents its mesh, in N·s")
+        .field("multiplier", &Deformable::multiplier)
+        .means("dent depth per N·s of the contact's impulse, in metres")
+        .field("radius", &Deformable::radius)
+        .means("how far from the contact point the mesh gives way, in metres")
+        .field("maxDisplacement", &Deformable::maxDisplacement)
+        .means("the deepest dent, and the furthest any vertex moves over all dents, in metres")
+        .field("noise", &Deformable::noise)
+        .means("each vertex's share of a dent varies by up to this fraction, 0 to 1");
     using vehicle::EngineSound;
     registry.add<EngineSound>("EngineSound")
         .field("car", &EngineSound::car)

@@ -1,6 +1,7 @@
 #include "platform/vehicle/DamageablePart.hpp"
 
 #include "platform/engine/physics/Rigidbody.hpp"
+#include "platform/vehicle/CarBody.hpp"
 
 #include <algorithm>
 
@@ -14,15 +15,12 @@ void DamageablePart::onEnable() {
     if (crashImpulse <= 0) {
         return;
     }
-    for (engine::GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
-        if (auto* body = o->getComponent<engine::Rigidbody>()) {
-            contacts_ = body->onContact().connect([this](const engine::Contact& contact) {
-                if (contact.impulse >= crashImpulse) {
-                    applyDamage(contact.impulse * damagePerImpulse);
-                }
-            });
-            return;
-        }
+    if (auto* body = carBodyOf(gameObject())) {
+        contacts_ = body->onContact().connect([this](const engine::Contact& contact) {
+            if (contact.impulse >= crashImpulse) {
+                applyDamage(contact.impulse * damagePerImpulse);
+            }
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/AppSession.hpp"
 #include "app/console/ScenarioRunner.hpp"
 #include "app/session/SceneHash.hpp"
+#include "platform/engine/MeshRenderer.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -57,4 +58,28 @@ TEST(SceneHash, ChangesWhenAnObjectIsSwitchedOn) {
     s.play({"click Canvas/ColourButton"}); // the colour panel comes on
     const std::uint64_t shown = app::sceneHash(engine);
     EXPECT_NE(shown, before);
+}
+
+// A run that parts from another only by how an object turned or how a body was dented has gone
+// another way: the hash sees both.
+TEST(SceneHash, SeesATurnAndADent) {
+    engine::Engine engine;
+    engine::GameObject& car = engine.createObject("car");
+    auto& body = car.addComponent<engine::MeshRenderer>();
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh->indices = {0, 1, 2};
+    body.mesh = mesh;
+    const std::uint64_t start = app::sceneHash(engine);
+
+    car.setRotation(engine::Quaternion::angleAxis(10, {0, 1, 0}));
+    const std::uint64_t turned = app::sceneHash(engine);
+    EXPECT_NE(turned, start);
+
+    body.editMesh()->positions[0].z = -0.01f;
+    const std::uint64_t dented = app::sceneHash(engine);
+    EXPECT_NE(dented, turned);
+    body.editMesh()->positions[0].z = -0.02f;
+    EXPECT_NE(app::sceneHash(engine), dented) << "and each further dent";
 }
