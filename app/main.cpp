@@ -4,6 +4,7 @@
 #include "app/replay/Replay.hpp"
 #include "app/report/ComponentReference.hpp"
 #include "app/report/PrintableText.hpp"
+#include "app/session/FrameHashLog.hpp"
 #include "app/session/GameSession.hpp"
 #include "app/terminal/Terminal.hpp"
 #include "app/window/BrowserPage.hpp"
@@ -332,6 +333,11 @@ int main(int argc, char** argv) {
     auto* runCmd =
         cli.add_subcommand("run", "play a scenario script; exit 1 at the first failed expectation");
     runCmd->add_option("file", scenarioFile, "scenario file")->required()->check(CLI::ExistingFile);
+    std::string hashesFile;
+    runCmd
+        ->add_option("--hashes", hashesFile,
+                     "write the scene hash after every frame to FILE (frame and hash a line)")
+        ->check(CLI::Validator(notEmpty, "FILE", "not empty"));
     std::string checkDir;
     auto* checkCmd = cli.add_subcommand("check", "validate the content and list every fault");
     checkCmd->add_option("dir", checkDir, "content folder (default: --content)")
@@ -491,7 +497,21 @@ int main(int argc, char** argv) {
         if (!script) {
             return 1;
         }
-        return app::runScenario(interpreter, *script, scenarioFile);
+        if (hashesFile.empty()) {
+            return app::runScenario(interpreter, *script, scenarioFile);
+        }
+        std::string error;
+        auto hashes = app::FrameHashLog::open(hashesFile, *session, error);
+        if (!hashes) {
+            printer.problem("error", "carcrash: " + error);
+            return 1;
+        }
+        const int result = app::runScenario(interpreter, *script, scenarioFile);
+        if (!hashes->close(error)) {
+            printer.problem("error", "carcrash: " + error);
+            return 1;
+        }
+        return result;
     }
     if (windowCmd->parsed() || shotCmd->parsed()) {
         const auto [width, height] = *parseSize(size);
