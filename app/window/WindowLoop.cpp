@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
 #include <imgui.h>
 #include <limits>
 #include <utility>
@@ -52,6 +53,20 @@ std::optional<engine::Key> keyOf(SDL_Keycode code) {
         return engine::Key::LeftShift;
     default:
         return std::nullopt;
+    }
+}
+
+/// Says on the error stream (the console, in a browser) what the OpenGL driver refused while
+/// drawing a frame of `width` x `height`: a refused draw shows only as a black picture.
+void reportGlErrors(int width, int height) {
+    // A lost context reports itself once; the bound keeps a broken driver from looping here.
+    for (int i = 0; i < 8; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) {
+            return;
+        }
+        std::fprintf(stderr, "carcrash: OpenGL error 0x%04x drawing a %dx%d frame\n", error, width,
+                     height);
     }
 }
 
@@ -594,6 +609,12 @@ void WindowLoop::drawFrame(double seconds, bool takeInput) {
     hud.starvedSoundBlocks = device != nullptr ? device->starvedBlocks() : 0;
     const ViewInput input =
         view_.draw(session_.engine(), width, height, static_cast<float>(seconds), hud, overlay);
+    // Asking the driver costs a round trip in a browser: once for each size drawn at.
+    if (width != checkedWidth_ || height != checkedHeight_) {
+        checkedWidth_ = width;
+        checkedHeight_ = height;
+        reportGlErrors(width, height);
+    }
     window_.swap();
     if (!firstFrameShown_) {
         firstFrameShown_ = true;

@@ -149,6 +149,7 @@ private:
     std::uint64_t lastFrame_ = 0; // SDL's performance counter at the last frame of `run`
     std::function<void()> ended_;
     bool firstFrameShown_ = false;
+    int checkedWidth_ = 0, checkedHeight_ = 0; // the last size drawn at whose GL errors were told
 };
 
 } // namespace app

@@ -19,10 +19,13 @@ inline constexpr const char* kGlslHeader =
 inline constexpr const char* kGlslVersion = "#version 300 es";
 /// The context the renderer needs, as a message names it.
 inline constexpr const char* kContextName = "OpenGL ES 3.0";
+/// The window's colour buffer, as glGetFramebufferAttachmentParameteriv names it.
+inline constexpr GLenum kDefaultColourBuffer = GL_BACK;
 #else
 inline constexpr const char* kGlslHeader = "#version 330 core\n";
 inline constexpr const char* kGlslVersion = "#version 330 core";
 inline constexpr const char* kContextName = "OpenGL 3.3 core";
+inline constexpr GLenum kDefaultColourBuffer = GL_BACK_LEFT;
 #endif
 
 } // namespace render

@@ -150,6 +150,21 @@ GLint boundFramebuffer() {
     return framebuffer;
 }
 
+/// The colour format of the framebuffer bound for drawing. OpenGL ES resolves multisamples only
+/// into a buffer of the very format sampled, and a browser's canvas has no alpha.
+GLenum boundColourFormat(int framebuffer) {
+    const GLenum buffer = framebuffer == 0 ? kDefaultColourBuffer : GL_COLOR_ATTACHMENT0;
+    GLint kind = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, buffer,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
+    GLint alphaBits = 8;
+    if (kind != GL_NONE) {
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, buffer,
+                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    }
+    return alphaBits > 0 ? GL_RGBA8 : GL_RGB8;
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer(RenderSettings settings)
@@ -224,17 +239,19 @@ bool SceneRenderer::multisampled() const {
     return settings_.samples > 1 && multisamplingOn_;
 }
 
-void SceneRenderer::prepareTargets(int width, int height) {
-    if (!multisampled() || (width == sampleWidth_ && height == sampleHeight_)) {
+void SceneRenderer::prepareTargets(int width, int height, int target) {
+    if (!multisampled() ||
+        (width == sampleWidth_ && height == sampleHeight_ && target == sampleTarget_)) {
         return;
     }
+    const GLenum format = boundColourFormat(target);
     if (sampleFramebuffer_ == 0) {
         glGenFramebuffers(1, &sampleFramebuffer_);
         glGenRenderbuffers(1, &sampleColour_);
         glGenRenderbuffers(1, &sampleDepth_);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, sampleColour_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, settings_.samples, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, settings_.samples, format, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, sampleDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, settings_.samples, GL_DEPTH_COMPONENT24,
                                      width, height);
@@ -243,6 +260,7 @@ void SceneRenderer::prepareTargets(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sampleDepth_);
     sampleWidth_ = width;
     sampleHeight_ = height;
+    sampleTarget_ = target;
 }
 
 glm::mat4 SceneRenderer::drawShadows(const SceneDrawList& scene, RenderStats& stats) {
@@ -294,10 +312,10 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
+    prepareTargets(width, height, target);
     const bool shadows = shadowFramebuffer_ != 0 && shadowsOn_ && scene.light.shadows;
     const glm::mat4 lightViewProjection = shadows ? drawShadows(scene, stats) : glm::mat4(1);
 
-    prepareTargets(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER,
                       multisampled() ? sampleFramebuffer_ : static_cast<GLuint>(target));
     glViewport(0, 0, width, height);

@@ -57,7 +57,8 @@ private:
     struct ParticleSlots {
         int viewProjection, cameraRight, cameraUp;
     };
-    void prepareTargets(int width, int height);
+    /// Makes the multisampled target match `target`, the framebuffer bound for drawing.
+    void prepareTargets(int width, int height, int target);
     bool multisampled() const;
     glm::mat4 drawShadows(const SceneDrawList& scene, RenderStats& stats);
     void drawBatch(const MeshBatch& batch, RenderStats& stats);
@@ -77,6 +78,7 @@ private:
     bool shadowsOn_ = true, multisamplingOn_ = true;
     unsigned sampleFramebuffer_ = 0, sampleColour_ = 0, sampleDepth_ = 0;
     int sampleWidth_ = 0, sampleHeight_ = 0;
+    int sampleTarget_ = -1; // the framebuffer whose colour format the samples have
 };
 
 } // namespace render

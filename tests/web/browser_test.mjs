@@ -147,9 +147,12 @@ const context = await browser.newContext({
 const page = await context.newPage();
 const problems = [];
 const log = [];
+// What WebGL refuses, and the program's own OpenGL errors (its error stream is the console's
+// warnings), come as warnings: a refused draw shows only as a black picture.
+const glTrouble = /INVALID_|OpenGL error|does not (compile|link)/;
 page.on('console', (m) => {
   log.push(m.text());
-  if (m.type() === 'error') problems.push(m.text());
+  if (m.type() === 'error' || (m.type() === 'warning' && glTrouble.test(m.text()))) problems.push(m.text());
 });
 page.on('pageerror', (e) => problems.push(String(e)));
 const cdp = await context.newCDPSession(page);
@@ -165,15 +168,17 @@ async function waitScene(name, seconds = 30) {
   await page.waitForFunction((n) => document.title === 'carcrash: ' + n, name, { timeout: seconds * 1000 });
 }
 // Where a widget ("Canvas/Play") or a touch control ("touch/Throttle") lies, in CSS pixels:
-// its middle, and its rectangle.
-async function where(name) {
-  const rect = await page.evaluate((n) => {
+// its middle, and its rectangle. A person waits for a thing to show: a panel opened by the last
+// tap comes with the next frames, which software rendering may draw slowly.
+async function where(name, seconds = 10) {
+  const answer = await page.waitForFunction((n) => {
     const text = Module.ccall('carcrash_where', 'string', ['string'], [n]);
     if (!text) return null;
     const [x, y, w, h] = text.split(' ').map(Number);
     const ratio = Module.canvas.width / Module.canvas.clientWidth;
     return { x: x / ratio, y: y / ratio, w: w / ratio, h: h / ratio };
-  }, name);
+  }, name, { timeout: seconds * 1000, polling: 100 }).catch(() => null);
+  const rect = answer && await answer.jsonValue();
   if (!rect) throw new Error(name + ' is not on screen');
   return { x: rect.x + rect.w / 2, y: rect.y + rect.h / 2, rect };
 }
