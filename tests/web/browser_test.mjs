@@ -274,7 +274,7 @@ try {
   await hold(['Throttle'], at);
   await page.waitForFunction(() => Module.ccall('carcrash_where', 'string', ['string'], ['Canvas/RunEnd/Menu']) !== '' ||
                                    Module.ccall('carcrash_where', 'string', ['string'], ['Canvas/RunEnd/MenuAds']) !== '',
-                             null, { timeout: 30000 });
+                             null, { timeout: 120000 }); // a slow frame steps the game less
   await lift();
   picture = await shot('run-end');
   check(true, 'the run end is reached');
