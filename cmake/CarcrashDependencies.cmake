@@ -1,8 +1,8 @@
 # The outside libraries that the installed carcrash libraries link, found in one way by this
 # build and by the package config of an installed carcrash. A library that one of them comes to
 # link is added here. Sets carcrash_missing_dependencies to what was not found (empty when all
-# were), and defines PkgConfig::STB, PkgConfig::LIBYAML, PkgConfig::BULLET and
-# TinyGLTF::TinyGLTF.
+# were), and defines PkgConfig::STB, PkgConfig::LIBYAML, PkgConfig::BULLET, PkgConfig::VORBISFILE
+# (with libogg), PkgConfig::SPNG and TinyGLTF::TinyGLTF.
 set(carcrash_missing_dependencies "")
 find_package(TinyGLTF QUIET)
 if(NOT TinyGLTF_FOUND)
@@ -15,6 +15,8 @@ else()
   pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
   pkg_check_modules(LIBYAML QUIET IMPORTED_TARGET yaml-0.1)
   pkg_check_modules(BULLET QUIET IMPORTED_TARGET bullet)
+  pkg_check_modules(VORBISFILE QUIET IMPORTED_TARGET vorbisfile ogg)
+  pkg_check_modules(SPNG QUIET IMPORTED_TARGET spng)
   if(NOT STB_FOUND)
     list(APPEND carcrash_missing_dependencies stb)
   endif()
@@ -23,5 +25,11 @@ else()
   endif()
   if(NOT LIBYAML_FOUND)
     list(APPEND carcrash_missing_dependencies yaml-0.1)
+  endif()
+  if(NOT VORBISFILE_FOUND)
+    list(APPEND carcrash_missing_dependencies vorbisfile)
+  endif()
+  if(NOT SPNG_FOUND)
+    list(APPEND carcrash_missing_dependencies spng)
   endif()
 endif()

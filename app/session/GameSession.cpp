@@ -2,6 +2,7 @@
 
 #include "app/session/Components.hpp"
 #include "app/session/LiveValues.hpp"
+#include "app/session/MediaCheck.hpp"
 #include "game/ContentWiring.hpp"
 #include "game/GameComponents.hpp"
 #include "game/PlayerCar.hpp"
@@ -33,6 +34,8 @@ GameSession::CheckReport GameSession::check(const std::filesystem::path& content
         report.faults = std::move(wiring.faults);
         report.warnings.insert(report.warnings.end(), wiring.warnings.begin(),
                                wiring.warnings.end());
+        auto media = MediaCheck::of(*loaded.content, contentDir);
+        report.faults.insert(report.faults.end(), media.faults.begin(), media.faults.end());
     }
     return report;
 }

@@ -49,7 +49,8 @@ public:
     };
     /// Only checks the content: every fault of its files and, when they have none, whether
     /// its scenes agree with each other (the garage's carousel and the levels' car spawners,
-    /// the level pictures and the build list).
+    /// the level pictures and the build list) and whether its pictures and clips can be used
+    /// (see MediaCheck).
     static CheckReport check(const std::filesystem::path& contentDir);
 
     engine::Engine& engine() { return *engine_; }

@@ -1,7 +1,10 @@
 #include "app/window/ShotCommand.hpp"
 
+#include "platform/engine/OutputFile.hpp"
+
 #include <algorithm>
 #include <cctype>
+#include <new>
 #include <system_error>
 
 namespace app {
@@ -34,9 +37,25 @@ CommandResult ShotCommand::shot(const std::string& name, const engine::Engine& e
         return CommandResult::error("shot: cannot make the folder " + folder_.string() + ": " +
                                     ec.message());
     }
+    const std::filesystem::path file = folder_ / (name + ".png");
+    const auto cannotWrite = [&](const std::string& why) {
+        return CommandResult::error("shot: cannot write " + file.string() + ": " + why);
+    };
+    if (auto why = engine::OutputFile::refusal(file)) {
+        return cannotWrite(*why);
+    }
     std::string problem;
-    if (!view_.capture(engine).writePng(folder_ / (name + ".png"), problem)) {
-        return CommandResult::error("shot: " + problem);
+    std::optional<std::string> png;
+    try {
+        png = view_.capture(engine).encodePng(problem);
+    } catch (const std::bad_alloc&) {
+        problem = "out of memory while drawing the picture";
+    }
+    if (!png) {
+        return cannotWrite(problem);
+    }
+    if (auto why = engine::replaceFile(file, *png)) {
+        return cannotWrite(*why);
     }
     return CommandResult::ok();
 }

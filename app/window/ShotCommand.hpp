@@ -9,7 +9,9 @@ namespace app {
 
 /// The `shot NAME` command: draws what the player sees now, off screen, and writes it to
 /// `<folder>/NAME.png`. NAME is letters, digits, '-', '_' and '.' (not first), so it only ever
-/// names a file in the folder.
+/// names a file in the folder. The file is replaced whole (written beside it, then renamed),
+/// never written through a symlink or into a device or FIFO at its name; running out of memory
+/// while drawing or encoding is an error that says so.
 class ShotCommand {
 public:
     ShotCommand(OffscreenView& view, std::filesystem::path folder)

@@ -1,6 +1,7 @@
 #include "platform/engine/StoredSettings.hpp"
 
 #include "platform/engine/EscapeRules.hpp"
+#include "platform/engine/OutputFile.hpp"
 #include "platform/engine/RegularFile.hpp"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
 #include <system_error>
@@ -20,10 +20,6 @@ namespace engine {
 namespace {
 
 constexpr std::string_view header = "carcrash-settings 1";
-
-std::string errorText(int error) {
-    return std::generic_category().message(error);
-}
 
 // A key or a value stays on its line and the first '=' of a line ends its key.
 constexpr std::array<NamedEscape, 4> kSettingsNamed{
@@ -91,47 +87,6 @@ std::optional<ParseFault> parseSettings(std::string_view text,
     }
     return std::nullopt;
 }
-
-/// False with errno set when writing fails.
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno != EINTR) {
-            return false;
-        }
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
-    return true;
-}
-
-/// An open temporary file that is closed and removed again unless it is kept.
-class TempFile {
-public:
-    TempFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        if (!path_.empty()) {
-            ::unlink(path_.c_str());
-        }
-    }
-
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-    /// False with errno set when closing reports an error.
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-    /// The file has been renamed into place: leave it there.
-    void keep() { path_.clear(); }
-
-private:
-    int fd_;
-    std::string path_;
-};
 
 } // namespace
 
@@ -211,13 +166,18 @@ void StoredSettings::removeStaleTempFiles() const {
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
-        const bool temp =
+        // A name without its owner's pid is from an older version of the game: only its age
+        // tells that the save was cut short.
+        const bool oldName =
             name.size() == prefix.size() + kTempSuffixLength && name.starts_with(prefix) &&
             std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
         std::error_code ignored;
-        if (temp && it->is_regular_file(ignored) && !it->is_symlink(ignored) &&
-            now - it->last_write_time(ignored) > kStaleTempAge) {
+        if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) {
+            continue;
+        }
+        if (OutputFile::isStaleTemporary(target_, name) ||
+            (oldName && now - it->last_write_time(ignored) > kStaleTempAge)) {
             std::filesystem::remove(it->path(), ignored);
         }
     }
@@ -293,9 +253,9 @@ bool StoredSettings::save() {
         return false;
     }
     const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
-    const auto fail = [&](std::string_view what, const std::string& path, int error) {
-        log_.error("Could not save settings to " + file_.string() + ": " + std::string(what) + " " +
-                   path + " failed (" + errorText(error) + ")");
+    const auto fail = [&](std::string_view what, const std::filesystem::path& path, int error) {
+        log_.error("Could not save settings to " + file_.string() + ": " +
+                   outputFailure(what, path, error));
         return false;
     };
     // The test seam: a step it names fails as the system would, with an I/O error.
@@ -310,44 +270,31 @@ bool StoredSettings::save() {
     std::error_code folderError;
     std::filesystem::create_directories(folder, folderError);
     if (folderError) {
-        return fail("create folder", folder.string(), folderError.value());
+        return fail("create folder", folder, folderError.value());
     }
 
-    std::string tempPath = (folder / target_.filename()).string() + ".tmp-XXXXXX";
-    const int fd = faultAt(SaveStep::OpenTemp) ? -1 : ::mkstemp(tempPath.data());
-    if (fd < 0) {
-        return fail("create temporary file", tempPath, errno);
+    OutputFile temp = OutputFile::temporary(target_);
+    if (faultAt(SaveStep::OpenTemp) || !temp.isOpen()) {
+        return fail("create temporary file", temp.workingPath(), errno);
     }
-    TempFile temp(fd, tempPath);
 
     const std::string text = serialise();
     // A failing write leaves a torn temporary file behind, as a full disk would.
     const bool writeFault = faultAt(SaveStep::Write);
     const std::string_view bytes =
         writeFault ? std::string_view(text).substr(0, text.size() / 2) : std::string_view(text);
-    if (!writeAll(temp.fd(), bytes) || writeFault) {
-        return fail("write", temp.path(), writeFault ? EIO : errno);
+    if (!temp.write(bytes) || writeFault) {
+        return fail("write", temp.workingPath(), writeFault ? EIO : errno);
     }
-    if (faultAt(SaveStep::Sync) || ::fsync(temp.fd()) != 0 || !temp.close()) {
-        return fail("sync", temp.path(), errno);
+    if (faultAt(SaveStep::Sync) || !temp.finish()) {
+        return fail("sync", temp.workingPath(), errno);
     }
-    if (faultAt(SaveStep::Rename) || ::rename(temp.path().c_str(), target_.c_str()) != 0) {
-        return fail("rename", temp.path(), errno);
+    if (faultAt(SaveStep::Rename) || !temp.replaceTarget()) {
+        return fail("rename", temp.workingPath(), errno);
     }
-    temp.keep();
-
     // The rename itself is durable only once the folder is synced.
-    const int folderFd = faultAt(SaveStep::SyncFolder)
-                             ? -1
-                             : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
-        return fail("sync folder", folder.string(), errno);
-    }
-    const bool synced = ::fsync(folderFd) == 0;
-    const int syncError = errno;
-    ::close(folderFd);
-    if (!synced) {
-        return fail("sync folder", folder.string(), syncError);
+    if (faultAt(SaveStep::SyncFolder) || !temp.syncFolder()) {
+        return fail("sync folder", folder, errno);
     }
     return true;
 }

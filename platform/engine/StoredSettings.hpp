@@ -36,8 +36,9 @@ enum class SaveStep { OpenTemp, Write, Sync, Rename, SyncFolder };
 /// FIFO, a directory, a dangling symlink) is never opened for reading, renamed or replaced: it
 /// is reported once as an error and the store lives in memory only. A symlink stays a link:
 /// the file it leads to is read, kept aside or replaced, and its folder holds the temporary
-/// file. Temporary files of a save that was cut short ("<file>.tmp-XXXXXX", older than
-/// kStaleTempAge) are removed from that folder at start; nothing else there is touched.
+/// file. Temporary files of a save that was cut short are removed from that folder at start:
+/// "<file>.tmp-<pid>-XXXXXX" once its process no longer runs, "<file>.tmp-XXXXXX" (an older
+/// version's) once older than kStaleTempAge; nothing else there is touched.
 class StoredSettings {
 public:
     /// Lets a test make one step of save fail as the system would: the step reports an I/O
@@ -91,7 +92,7 @@ private:
     void keepCorruptFile(std::size_t line, std::string_view fault);
     std::string serialise() const;
 
-    static constexpr std::size_t kTempSuffixLength = 6; // mkstemp's XXXXXX
+    static constexpr std::size_t kTempSuffixLength = 6; // an older version's XXXXXX
 
     std::filesystem::path file_;
     std::filesystem::path target_; // the file itself, or the one its symlink leads to

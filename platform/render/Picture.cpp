@@ -1,11 +1,10 @@
 #include "platform/render/Picture.hpp"
 
+#include "platform/picturefile/PngFile.hpp"
 #include "platform/render/Gl.hpp"
 
 #include <cassert>
 #include <cstring>
-#include <stb_image.h>
-#include <stb_image_write.h>
 
 namespace render {
 
@@ -31,24 +30,20 @@ Picture Picture::readFramebuffer(int width, int height) {
     return picture;
 }
 
-bool Picture::writePng(const std::filesystem::path& file, std::string& error) const {
-    if (stbi_write_png(file.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) == 0) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+std::optional<std::string> Picture::encodePng(std::string& error) const {
+    return picturefile::encode(width_, height_, pixels_.data(), error);
 }
 
 std::optional<Picture> Picture::readPng(const std::filesystem::path& file, std::string& error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    if (pixels == nullptr) {
-        error = file.string() + ": " + stbi_failure_reason();
+    auto image = picturefile::read(file, error);
+    if (!image) {
+        error = file.string() + ": " + error;
         return std::nullopt;
     }
-    Picture picture(w, h);
-    std::memcpy(picture.data(), pixels, static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(pixels);
+    Picture picture;
+    picture.width_ = image->width;
+    picture.height_ = image->height;
+    picture.pixels_ = std::move(image->rgba);
     return picture;
 }
 

@@ -31,9 +31,10 @@ public:
     /// Reads the bound framebuffer's region (0, 0, width, height) of the current OpenGL
     /// context, turned so that its first row is the top.
     static Picture readFramebuffer(int width, int height);
-    /// Writes a PNG file; false with `error` set when it cannot.
-    bool writePng(const std::filesystem::path& file, std::string& error) const;
-    /// Reads a PNG file; nothing with `error` set when it cannot.
+    /// The picture as the bytes of a PNG file (see picturefile::encode).
+    std::optional<std::string> encodePng(std::string& error) const;
+    /// Reads a PNG file (see picturefile::read); nothing with `error` ("file: what is wrong")
+    /// set when it cannot.
     static std::optional<Picture> readPng(const std::filesystem::path& file, std::string& error);
 
 private:

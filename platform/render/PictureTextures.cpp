@@ -1,5 +1,6 @@
 #include "platform/render/PictureTextures.hpp"
 
+#include "platform/picturefile/PngFile.hpp"
 #include "platform/render/Gl.hpp"
 #include "platform/render/Picture.hpp"
 
@@ -18,12 +19,8 @@ unsigned PictureTextures::texture(std::string_view spriteName) {
         return it->second;
     }
     std::string error;
-    // The name only ever selects a file inside the folder.
-    const bool plainName = !spriteName.empty() && spriteName.find('/') == std::string_view::npos &&
-                           spriteName != "." && spriteName != "..";
-    const auto picture = plainName
-                             ? Picture::readPng(folder_ / (std::string(spriteName) + ".png"), error)
-                             : std::nullopt;
+    const auto file = picturefile::spriteFile(folder_, spriteName);
+    const auto picture = file ? Picture::readPng(*file, error) : std::nullopt;
     GLuint id = 0;
     if (picture) {
         glGenTextures(1, &id);
@@ -36,7 +33,7 @@ unsigned PictureTextures::texture(std::string_view spriteName) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width(), picture->height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, picture->data());
     } else {
-        problems_.emplace(spriteName, plainName ? error : "not a picture name");
+        problems_.emplace(spriteName, file ? error : "not a picture name");
     }
     textures_.emplace(spriteName, id);
     return id;

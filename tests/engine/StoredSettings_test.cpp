@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -452,7 +454,8 @@ TEST_F(StoredSettingsTest, AFileLargerThanTheLimitIsKeptAsideUnread) {
     EXPECT_EQ(fs::file_size(folder_ / "settings.txt.corrupt-1"), StoredSettings::kFileLimit + 1);
 }
 
-// Only the stale temporary files of this settings file's own saves go; a save in progress in
+// Only the stale temporary files of this settings file's own saves go: one whose process has
+// ended, at once, and one of an older version's name once it is old. A save in progress in
 // another run of the game, and anything else, stays.
 TEST_F(StoredSettingsTest, StaleTemporaryFilesOfACutShortSaveAreRemovedAtStart) {
 #ifdef __EMSCRIPTEN__
@@ -460,7 +463,16 @@ TEST_F(StoredSettingsTest, StaleTemporaryFilesOfACutShortSaveAreRemovedAtStart) 
 #endif
     const auto old =
         fs::file_time_type::clock::now() - StoredSettings::kStaleTempAge - std::chrono::minutes(1);
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(ended, nullptr, 0);
+    const std::string running = "settings.txt.tmp-" + std::to_string(::getpid()) + "-Ab3dE9";
+    writeFile(folder_ / ("settings.txt.tmp-" + std::to_string(ended) + "-Ab3dE9"), "torn");
+    writeFile(folder_ / running, "in progress");
     const std::vector<std::string> kept = {
+        running,                     // a save in progress
         "other.txt.tmp-abc123",      // another file's
         "settings.txt.tmp-abc12",    // not the pattern
         "settings.txt.tmp-abc12345", // not the pattern

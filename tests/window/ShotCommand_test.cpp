@@ -3,7 +3,9 @@
 #include "app/window/ShotCommand.hpp"
 #include "support/TempFolder.hpp"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +32,40 @@ TEST(ShotCommand, WritesAPictureNamedByItsArgumentAndOnlyInsideItsFolder) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "outside.png"));
     EXPECT_EQ(s.run("shot").message.rfind("usage: shot NAME", 0), 0u);
+}
+
+// The picture replaces a file at its name whole, and never goes through a symlink or into a
+// FIFO there (a FIFO would block the write for ever).
+TEST(ShotCommand, ReplacesAFileButNeverWritesThroughASymlinkOrIntoAFifo) {
+    AppSession s;
+    testing_support::TempFolder folder("carcrash-shot");
+    app::ShotCommand shot(window_test::view(), folder.path());
+    shot.install(*s.interpreter, *s.session);
+    const auto outside = folder.path() / "outside.txt";
+    std::ofstream(outside) << "keep";
+    std::filesystem::create_symlink(outside, folder.path() / "link.png");
+    ASSERT_EQ(::mkfifo((folder.path() / "fifo.png").c_str(), 0600), 0);
+    std::ofstream(folder.path() / "old.png") << "old";
+
+    EXPECT_EQ(s.run("shot old").status, Status::Ok);
+    std::string problem;
+    EXPECT_TRUE(render::Picture::readPng(folder.path() / "old.png", problem)) << problem;
+    for (const char* name : {"link", "fifo"}) {
+        const auto r = s.run(std::string("shot ") + name);
+        EXPECT_EQ(r.status, Status::Error);
+        EXPECT_EQ(r.message.rfind("shot: cannot write " + (folder.path() / name).string() +
+                                      ".png: it is a ",
+                                  0),
+                  0u)
+            << r.message;
+    }
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 4u); // no temporary file is left
 }
 
 } // namespace
