@@ -62,6 +62,15 @@ LineEditor::LineEditor(Completer completer) {
     // Paths hold '/', so only blanks and quotes end a word.
     static char breaks[] = " \t\"";
     rl_completer_word_break_characters = breaks;
+    // libedit's extended command (Esc x in emacs mode, ':' in vi's command mode) hands what is
+    // typed to its own command parser, which a stray quote crashes: the keys do nothing here.
+    // The program's own signal handlers stay in place of libedit's.
+    rl_catch_signals = 0;
+    rl_initialize();
+    for (const char* binding :
+         {"bind ^[x ed-unassigned", "bind ^[X ed-unassigned", "bind -a : ed-unassigned"}) {
+        rl_parse_and_bind(binding);
+    }
 }
 
 LineEditor::~LineEditor() {
