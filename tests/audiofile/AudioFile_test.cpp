@@ -36,7 +36,7 @@ protected:
     // A bundled clip's headers, then packets of one byte, each a block of silence: 70,000 of
     // them decode to 35,770,000 samples, whatever the last page's granule says.
     static std::string silentBlocks(std::int64_t lastGranule) {
-        testing_support::OggPages pages(bytesOf(bundled("EngineLoop.ogg")));
+        testing_support::OggPages pages(bytesOf(bundled("RadioRock.ogg")));
         pages.truncate(2);
         const std::vector<std::string> packets(250, std::string(1, '\0'));
         for (int page = 0; page < 280; ++page) {
@@ -125,7 +125,7 @@ TEST_F(AudioFile, OggAndWavFilesPastTheLimitsAreRefusedAlike) {
         }
         return bytes;
     };
-    const std::string ogg = bytesOf(bundled("EngineLoop.ogg"));
+    const std::string ogg = bytesOf(bundled("RadioRock.ogg"));
     // The identification header: "\x01vorbis", version, channels (1 byte), rate (4 bytes).
     const auto oggWith = [&](std::size_t at, std::uint32_t value, int width) {
         testing_support::OggPages pages(ogg);
