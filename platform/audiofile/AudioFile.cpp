@@ -101,30 +101,40 @@ Read<WavLayout> readWav(Bytes bytes) {
 
 const std::string badVorbis = "it is not a readable Ogg Vorbis file (cut short or damaged)";
 
-// An Ogg file holds exactly one logical stream: chained or multiplexed streams are refused
-// before the decoder sees them, so that it never keeps the headers of thousands of links.
-bool holdsOneStream(Bytes bytes) {
+// What an Ogg file is refused for before the decoder sees it (empty when nothing): more than one
+// logical stream, chained or multiplexed, so that the decoder never keeps the headers of
+// thousands of links; and a rate or channel count past the limits, read from the identification
+// header itself, since the decoder's rate is a long, which a 32-bit build reads 2^32 - 1 into as
+// -1 and calls damage.
+std::string refusedBeforeDecoding(Bytes bytes) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     std::optional<int> serial;
-    bool one = true;
+    std::string refusal;
     constexpr std::size_t chunk = 1 << 16;
-    for (std::size_t at = 0; one && at < bytes.size(); at += chunk) {
+    for (std::size_t at = 0; refusal.empty() && at < bytes.size(); at += chunk) {
         const std::size_t n = std::min(chunk, bytes.size() - at);
         std::memcpy(ogg_sync_buffer(&sync, long(n)), bytes.data() + at, n);
         ogg_sync_wrote(&sync, long(n));
         ogg_page page;
-        for (int got; one && (got = ogg_sync_pageout(&sync, &page)) != 0;) {
+        for (int got; refusal.empty() && (got = ogg_sync_pageout(&sync, &page)) != 0;) {
             if (got < 0) {
                 continue; // bytes skipped to the next page; `page` is not set
             }
             const int pageSerial = ogg_page_serialno(&page);
-            one = !serial || *serial == pageSerial;
+            if (serial && *serial != pageSerial) {
+                refusal =
+                    "it holds more than one Ogg stream (chained or multiplexed); a clip is one";
+            } else if (!serial && page.body_len >= 16 &&
+                       std::memcmp(page.body, "\x01vorbis", 7) == 0) {
+                const Bytes header(page.body, std::size_t(page.body_len));
+                refusal = checkLayout(littleEndian(header, 12, 4), page.body[11], 0);
+            }
             serial = pageSerial;
         }
     }
     ogg_sync_clear(&sync);
-    return one;
+    return refusal;
 }
 
 // The decoder reads the file's bytes from memory.
@@ -162,17 +172,16 @@ public:
     explicit VorbisStream(Bytes bytes) : source_{bytes} {
         const ov_callbacks callbacks{&MemorySource::read, &MemorySource::seek, nullptr,
                                      &MemorySource::tell};
-        oneStream_ = holdsOneStream(bytes);
-        open_ = oneStream_ && ov_open_callbacks(&source_, &file_, nullptr, 0, callbacks) == 0;
+        refusal_ = refusedBeforeDecoding(bytes);
+        open_ = refusal_.empty() && ov_open_callbacks(&source_, &file_, nullptr, 0, callbacks) == 0;
     }
     ~VorbisStream() { ov_clear(&file_); }
     VorbisStream(const VorbisStream&) = delete;
     VorbisStream& operator=(const VorbisStream&) = delete;
 
     Read<Format> format() {
-        if (!oneStream_) {
-            return fault<Format>("it holds more than one Ogg stream (chained or multiplexed); a "
-                                 "clip is one");
+        if (!refusal_.empty()) {
+            return fault<Format>(refusal_);
         }
         if (!open_ || ov_streams(&file_) != 1) {
             return fault<Format>(badVorbis);
@@ -223,7 +232,7 @@ public:
 private:
     MemorySource source_;
     OggVorbis_File file_{};
-    bool oneStream_ = false;
+    std::string refusal_;
     bool open_ = false;
 };
 

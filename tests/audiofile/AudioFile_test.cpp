@@ -181,6 +181,9 @@ TEST_F(AudioFile, ADecodeStopsAtTheLimitWhateverTheHeadersSaid) {
 }
 
 TEST_F(AudioFile, OnlyARegularFileIsRead) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's node file system makes no FIFOs";
+#endif
     const auto fifo = dir_ / "fifo.ogg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(audiofile::readFormat(fifo).error, "it is a FIFO (named pipe), not a regular file");

@@ -42,6 +42,9 @@ TEST(OutputFile, ReplacesARegularFileWholeAndLeavesNothingElse) {
 // Nothing is written through a symlink or into what is not a regular file at the name; the
 // thing there is left as it was.
 TEST(OutputFile, RefusesASymlinkADeviceAFifoOrAFolderAtTheName) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's node file system makes no FIFOs";
+#endif
     testing_support::TempFolder folder("carcrash-output");
     const auto outside = folder.path() / "outside.txt";
     std::ofstream(outside) << "keep";
@@ -99,6 +102,9 @@ TEST(OutputFile, AWorkingFileGoesUnlessKeptOrRenamed) {
 
 // A temporary file's name carries its owner's pid: it is stale once that process has ended.
 TEST(OutputFile, ATemporaryFileIsStaleOnceItsProcessNoLongerRuns) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build starts no other processes";
+#endif
     testing_support::TempFolder folder("carcrash-output");
     const auto target = folder.path() / "settings.txt";
     auto file = engine::OutputFile::temporary(target);

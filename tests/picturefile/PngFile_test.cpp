@@ -144,6 +144,9 @@ TEST(PngFile, WhatIsNotAUsablePngIsRefusedWithItsReason) {
 }
 
 TEST(PngFile, OnlyARegularFileIsReadAndTheErrorNamesIt) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's node file system makes no FIFOs";
+#endif
     testing_support::TempFolder folder("carcrash-picture");
     const auto fifo = folder.path() / "Button.png";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

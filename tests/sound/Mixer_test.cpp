@@ -3,11 +3,11 @@
 #include "platform/engine/GameObject.hpp"
 #include "platform/sound/Mixer.hpp"
 #include "platform/sound/SoftLimiter.hpp"
+#include "support/TempFolder.hpp"
 #include "support/WavFile.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,11 +55,7 @@ int peak(const Samples& s) {
 // clips written as WAV files of known samples.
 class MixerTest : public testing::Test {
 protected:
-    MixerTest() {
-        std::filesystem::create_directories(dir_);
-        engine_.audio().setOutput(mixer_);
-    }
-    ~MixerTest() override { std::filesystem::remove_all(dir_); }
+    MixerTest() { engine_.audio().setOutput(mixer_); }
 
     std::shared_ptr<engine::AudioClip> clip(const std::string& name, const Samples& samples,
                                             const std::string& group = {}) {
@@ -81,8 +77,9 @@ protected:
         return Samples(heard_.begin() + std::ptrdiff_t(from), heard_.end());
     }
 
-    std::filesystem::path dir_ =
-        std::filesystem::temp_directory_path() / ("carcrash-mixer-" + std::to_string(::getpid()));
+    // A folder of its own: the tests run at once, and every web process has the same pid.
+    testing_support::TempFolder folder_{"carcrash-mixer"};
+    const std::filesystem::path& dir_ = folder_.path();
     engine::Engine engine_{twentyMillisecondFrames()};
     Samples heard_;
     std::shared_ptr<sound::Mixer> mixer_ = std::make_shared<sound::Mixer>(

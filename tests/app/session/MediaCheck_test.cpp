@@ -38,6 +38,9 @@ std::string lyingClip() {
 // What the headless commands never open is still checked: each picture and clip that cannot be
 // used is a fault at its file.
 TEST(MediaCheck, CheckReadsEveryPictureAndDecodesEveryClip) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's node file system makes no FIFOs";
+#endif
     testing_support::TempFolder content("carcrash-media");
     const fs::path dir = content.path();
     write(dir / "build.yaml", "scenes: [menu]\n");
