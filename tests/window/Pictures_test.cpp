@@ -1,5 +1,4 @@
-#include "PictureChecks.hpp"
-#include "app/AppSession.hpp"
+#include "GameInView.hpp"
 #include "app/window/ScreenActions.hpp"
 #include "platform/engine/MeshRenderer.hpp"
 #include "platform/engine/Slider.hpp"
@@ -13,16 +12,7 @@ using window_test::around;
 using window_test::share;
 using window_test::view;
 
-/// A fresh game with the pointer away from every widget.
-struct Pictures : testing::Test {
-    AppSession s;
-    engine::Engine& e() { return s.session->engine(); }
-    engine::GameObject& object(const char* path) {
-        engine::GameObject* o = e().scenes().activeScene().find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    render::Picture picture(app::ViewInput* input = nullptr) { return view().capture(e(), input); }
+struct Pictures : window_test::GameInView {
     /// Presses and releases the pointer at the middle of `rect`, one frame each; what the
     /// second frame found.
     app::ViewInput clickAt(const render::ScreenRect& rect) {
@@ -34,7 +24,6 @@ struct Pictures : testing::Test {
         picture(&input);
         return input;
     }
-    void SetUp() override { view().view().setPointer(-1, -1, false); }
     void driveToTheFinish() {
         s.play({"drive 1 0", "wait 14"});
         ASSERT_TRUE(object("Canvas/RunEnd").activeInHierarchy());

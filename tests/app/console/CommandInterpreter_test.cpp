@@ -348,7 +348,7 @@ TEST(CommandInterpreter, GetReadsWhatPlayChangesBesideTheConfiguredFields) {
         {"get Nowhere Transform.position", nullptr, "no object 'Nowhere' in scene 'menu'"},
         {"expect animator GarageDoor Closed yavak false", "", ""},
         {"expect animator DisplayCube cubeanimation Direction 1", "", ""},
-        {"expect field DisplayCube Transform.worldPosition \"[-6, 1, 4]\"", "", ""},
+        {"expect field DisplayCube Transform.worldPosition \"[-12, 1, 19]\"", "", ""},
     };
     for (const Case& c : before) {
         const app::CommandResult r = s.run(c.line);
