@@ -1,6 +1,6 @@
 // The program as a user runs it, each iteration one run of it as a child process:
-// - `carcrash shot` of one 1280 x 720 picture of the level, against the encoding of that
-//   picture alone (the share of the shot's CPU that writing the PNG takes);
+// - `carcrash shot` of one 1280 x 720 picture of the game, against the encoding of that
+//   picture alone as a PNG (the share of the shot's CPU that the encoding takes);
 // - `carcrash --version`, against a program linked with the same libraries but SDL and OpenGL
 //   that prints a line and ends (the start-up that mapping the window's libraries costs).
 //
@@ -127,12 +127,13 @@ void BM_Program_ShotEncoding(benchmark::State& state) {
         state.SkipWithError(("no picture to encode: " + error).c_str());
         return;
     }
-    const std::string file = scenario.out + "/again.png";
     for (auto _ : state) {
-        if (!picture->writePng(file, error)) {
+        std::optional<std::string> bytes = picture->encodePng(error);
+        if (!bytes) {
             state.SkipWithError(error.c_str());
             return;
         }
+        benchmark::DoNotOptimize(bytes->data());
     }
     state.counters["cpu"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate |
                                                       benchmark::Counter::kInvert);
