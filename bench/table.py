@@ -59,10 +59,14 @@ class Goal:
 
     @property
     def peer(self):
-        """The peer engine of the reference, or None. A benchmark's name may hold a colon too
+        """The peer of the reference (or of the benchmark, for a figure that only a peer run
+        measures, such as the web build's), or None. A benchmark's name may hold a colon too
         (iterations:10), so a peer is a plain lower-case word before it."""
-        name = self.reference.split(":", 1)[0]
-        return name if ":" in self.reference and name.isalpha() and name.islower() else None
+        for text in (self.reference, self.benchmark):
+            name = text.split(":", 1)[0]
+            if ":" in text and name.isalpha() and name.islower():
+                return name
+        return None
 
 
 def read_goals(path):
