@@ -312,8 +312,9 @@ def summary(goals, judged, missed, unmeasured, unrun, unsteady=(), run_count=1):
         lines.append("")
         peers = sorted({g.peer for g in unrun})
         lines.append(
-            f"Not run: {len(unrun)} rows of the peer engines ({', '.join(peers)}); "
-            f"`scripts/bench --peer {peers[0]}` runs them."
+            f"Not run: {len(unrun)} rows of the peers ({', '.join(peers)}); "
+            + " or ".join(f"`scripts/bench --peer {p}`" for p in peers)
+            + " runs them."
         )
     return lines
 
