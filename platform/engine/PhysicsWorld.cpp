@@ -42,6 +42,23 @@ Rigidbody* bodyOf(const GameObject& o) {
     return body != nullptr && body->inWorld() ? body : nullptr;
 }
 
+/// The nearest body up the object's tree that carries it: a body on such an object rides
+/// along as part of its carrier's looks until it comes loose.
+Rigidbody* carrierOf(const GameObject& o) {
+    for (const GameObject* p = o.parent(); p != nullptr; p = p->parent()) {
+        if (Rigidbody* body = p->getComponent<Rigidbody>(); body != nullptr && body->enabled()) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
+/// True for an object whose own body rides on a carrier: its solid colliders wait for it.
+bool rides(const GameObject& o) {
+    const Rigidbody* body = o.getComponent<Rigidbody>();
+    return body != nullptr && body->enabled() && carrierOf(o) != nullptr;
+}
+
 template <class F> void forEachCollider(const GameObject& o, F f) {
     for (const auto& c : o.components()) {
         if (auto* collider = dynamic_cast<Collider*>(c.get())) {
@@ -57,6 +74,9 @@ void PhysicsWorld::enable(Collider& c) {
         return;
     }
     const GameObject& o = c.gameObject();
+    if (!c.isTrigger && rides(o)) {
+        return; // joins the world with its body, when the body comes loose
+    }
     c.applied_ = c.current();
     const std::uint32_t version = o.worldVersion();
     c.id_ = world_.add(c.collisionShape(), o.position(), o.rotation(), o.lossyScale(), c.isTrigger,
@@ -131,6 +151,18 @@ void PhysicsWorld::enable(Rigidbody& body) {
         return;
     }
     GameObject& o = body.gameObject();
+    if (Rigidbody* carrier = carrierOf(o)) {
+        if (std::ranges::find(riders_, &body, &Rider::body) == riders_.end()) {
+            riders_.push_back({&body, carrier});
+        }
+        // Its solid colliders leave the world with it (statics until now, say).
+        forEachCollider(o, [this](Collider& c) {
+            if (!c.isTrigger && world_.contains(c.id_)) {
+                disable(c);
+            }
+        });
+        return;
+    }
     body.bullet_ = std::make_unique<detail::BulletBody>();
     body.bullet_->owner = {&o, &body, 0};
     // Its object's solid colliders stop being static: they are the body's shape now.
@@ -148,6 +180,7 @@ void PhysicsWorld::enable(Rigidbody& body) {
 }
 
 void PhysicsWorld::disable(Rigidbody& body) {
+    std::erase_if(riders_, [&body](const Rider& r) { return r.body == &body; });
     if (!body.bullet_) {
         return;
     }
@@ -269,6 +302,7 @@ void PhysicsWorld::clear() {
         body->bullet_.reset();
     }
     bodies_.clear();
+    riders_.clear();
     queued_.clear();
     contacts_.clear();
     dynamics_ = std::make_unique<detail::Dynamics>();
@@ -286,8 +320,36 @@ void PhysicsWorld::step() {
     dispatch();
 }
 
+void PhysicsWorld::releaseRiders() {
+    for (std::size_t i = 0; i < riders_.size();) {
+        GameObject& o = riders_[i].body->gameObject();
+        if (carrierOf(o) != nullptr) {
+            ++i;
+            continue;
+        }
+        // Loose: its solid colliders and then the body enter the world, moving as its former
+        // carrier moves at its place.
+        Rigidbody& body = *riders_[i].body;
+        const Rigidbody* carrier = riders_[i].carrier.get();
+        Vector3 velocity;
+        if (const btRigidBody* c = carrier != nullptr ? carrier->bulletBody() : nullptr) {
+            velocity = detail::fromBullet(c->getVelocityInLocalPoint(
+                detail::toBullet(o.position()) - c->getCenterOfMassPosition()));
+        }
+        riders_.erase(riders_.begin() + static_cast<std::ptrdiff_t>(i));
+        forEachCollider(o, [this](Collider& c) {
+            if (c.isActiveAndEnabled()) {
+                enable(c);
+            }
+        });
+        enable(body);
+        body.setVelocity(velocity);
+    }
+}
+
 void PhysicsWorld::syncBodies() {
     constexpr float kStep = static_cast<float>(Time::fixedDeltaTime());
+    releaseRiders();
     for (Rigidbody* rb : bodies_) {
         detail::BulletBody& b = *rb->bullet_;
         const GameObject& o = rb->gameObject();

@@ -96,6 +96,13 @@ private:
     };
     struct PendingContact;
 
+    /// A body on an object inside another body's object: it rides along, out of the world,
+    /// until its object comes loose (no body up its tree any more).
+    struct Rider {
+        Rigidbody* body = nullptr;
+        Ref<Rigidbody> carrier;
+    };
+    void releaseRiders();
     void syncBodies();
     void writeBackBodies();
     void syncColliders();
@@ -111,6 +118,7 @@ private:
     CollisionWorld world_;
     std::vector<Synced> synced_;         // by the colliders' slots in the world
     std::vector<Rigidbody*> bodies_;     // in the order they entered the world
+    std::vector<Rider> riders_;          // in the order they were enabled
     std::vector<TriggerEvent> events_;   // this step's, not yet dispatched
     std::vector<TriggerEvent> drained_;  // exits of a collider that is leaving now
     std::vector<QueuedExit> queued_;     // exits for the next event point

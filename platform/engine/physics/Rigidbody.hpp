@@ -28,6 +28,13 @@ struct BulletBody;
 /// moves the body there at the next step, keeping its velocity. A kinematic body follows its
 /// object instead and pushes the dynamic bodies it meets, with the velocity of its motion.
 ///
+/// A body whose object lies inside another body's object (a car's bumper under the car) rides
+/// along as part of that carrier's looks: it is out of the world, and so are its solid
+/// colliders (neither part of the carrier's shape nor statics it would hit). When its object
+/// comes loose (no enabled body up its tree any more), it enters the world at the next step,
+/// moving as its former carrier moves at its place. Whether a body rides is decided when it is
+/// enabled; it is released whenever its tree changes.
+///
 /// Changes of the configured fields take effect when the body next enters the world (its
 /// object is activated); the operations below act at once on a body in the world and do
 /// nothing on one that is not (its object inactive, or in no scene).

@@ -196,3 +196,30 @@ TEST(Rigidbody, TheSameSceneGivesTheSamePosesToTheBit) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
 }
+
+// A body inside another body's object (a car's bumper) rides along out of the world: its solid
+// collider is neither part of the carrier's shape nor a static for the carrier to hit. Once its
+// object comes loose it is a body of its own, moving as the carrier moved at its place.
+TEST(Rigidbody, ABodyInsideAnotherRidesAlongUntilItComesLooseWithTheCarriersVelocity) {
+    World w;
+    GameObject& car = w.box("car", {0, 0.6f, 0}, {2, 1, 4}, 1000);
+    GameObject& bumper = w.box("bumper", {0, 0.6f, 2.1f}, {1.8f, 0.3f, 0.2f}, 0);
+    bumper.setParent(&car);
+    bumper.addComponent<Rigidbody>().mass = 10;
+    w.steps(10); // the car settles on the ground
+    body(car).setVelocity({0, 0, 8});
+    w.steps(1);
+    EXPECT_FALSE(body(bumper).inWorld());
+    EXPECT_NEAR(body(car).velocity().z, 8, 0.2f) << "the car met its own bumper";
+    EXPECT_NEAR(bumper.position().z - car.position().z, 2.1f, 1e-4f);
+
+    bumper.setParent(nullptr);
+    const float carSpeed = body(car).velocity().z;
+    w.steps(1);
+    ASSERT_TRUE(body(bumper).inWorld());
+    EXPECT_NEAR(body(bumper).velocity().z, carSpeed, 0.3f);
+    w.steps(150);
+    // Lies on the ground, on its face (0.1 m up) or its edge (0.15 m up).
+    EXPECT_NEAR(bumper.position().y, 0.125f, 0.03f);
+    EXPECT_GT(bumper.position().z, 4.0f);
+}
