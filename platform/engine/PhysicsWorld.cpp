@@ -42,17 +42,6 @@ Rigidbody* bodyOf(const GameObject& o) {
     return body != nullptr && body->inWorld() ? body : nullptr;
 }
 
-/// The nearest body up the object's tree that carries it: a body on such an object rides
-/// along as part of its carrier's looks until it comes loose.
-Rigidbody* carrierOf(const GameObject& o) {
-    for (const GameObject* p = o.parent(); p != nullptr; p = p->parent()) {
-        if (Rigidbody* body = p->getComponent<Rigidbody>(); body != nullptr && body->enabled()) {
-            return body;
-        }
-    }
-    return nullptr;
-}
-
 /// True for an object whose own body rides on a carrier: its solid colliders wait for it.
 bool rides(const GameObject& o) {
     const Rigidbody* body = o.getComponent<Rigidbody>();
@@ -355,6 +344,9 @@ void PhysicsWorld::syncBodies() {
         const GameObject& o = rb->gameObject();
         if (rb->shapeStale_ || (b.body && !(o.lossyScale() == b.scale))) {
             build(*rb);
+        }
+        if (b.body) {
+            rb->velocityBeforeStep_ = detail::fromBullet(b.body->getLinearVelocity());
         }
         if (!b.body || o.worldVersion() == rb->version_) {
             continue;

@@ -15,6 +15,7 @@
 #include "platform/engine/Slider.hpp"
 #include "platform/engine/Text.hpp"
 #include "platform/engine/physics/GroundPlane.hpp"
+#include "platform/engine/physics/Ragdoll.hpp"
 #include "platform/engine/physics/Rigidbody.hpp"
 #include "platform/scenedata/ComponentBuilder.hpp"
 #include "platform/scenedata/RecordKinds.hpp"
@@ -203,6 +204,11 @@ void registerEngineComponents(Registry& registry) {
         .operation("wakeUp", &Rigidbody::wakeUp)
         .operation("sleep", &Rigidbody::sleep);
     registry.add<engine::GroundPlane>("GroundPlane");
+    registry.add<engine::Ragdoll>("Ragdoll")
+        .field("mass", &engine::Ragdoll::mass, Range{1, 1000})
+        .means("the figure's mass, in kg")
+        .field("sleepAfter", &engine::Ragdoll::sleepAfter, Range{0, 3600})
+        .means("seconds after it is switched on when the figure is put to rest");
 }
 
 } // namespace scenedata

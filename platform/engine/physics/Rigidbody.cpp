@@ -1,9 +1,19 @@
 #include "platform/engine/physics/Rigidbody.hpp"
 
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
 #include "platform/engine/physics/Dynamics.hpp"
 
 namespace engine {
+
+Rigidbody* carrierOf(const GameObject& o) {
+    for (const GameObject* p = o.parent(); p != nullptr; p = p->parent()) {
+        if (Rigidbody* body = p->getComponent<Rigidbody>(); body != nullptr && body->enabled()) {
+            return body;
+        }
+    }
+    return nullptr;
+}
 
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;

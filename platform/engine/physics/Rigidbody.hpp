@@ -65,6 +65,9 @@ public:
 
     /// Linear velocity of the centre of mass, in m/s (world axes).
     Vector3 velocity() const;
+    /// The linear velocity as it was before the last physics step (the one that may have
+    /// stopped it): what a crash launches the car's occupants with.
+    Vector3 velocityBeforeStep() const { return velocityBeforeStep_; }
     void setVelocity(Vector3 velocity);
     /// In radians per second, about world axes.
     Vector3 angularVelocity() const;
@@ -105,10 +108,15 @@ private:
     std::unique_ptr<detail::BulletBody> bullet_;
     Event<const Contact&> contact_;
     std::uint64_t serial_ = 0;
+    Vector3 velocityBeforeStep_;
     /// The object's world version the body last wrote or read: another means it was moved.
     std::uint32_t version_ = 0;
     /// Its colliders changed: the compound is built anew before the next step.
     bool shapeStale_ = false;
 };
+
+/// The nearest enabled body up `object`'s tree (its parent's, its grandparent's...), the one
+/// that carries it; null when none does.
+Rigidbody* carrierOf(const GameObject& object);
 
 } // namespace engine
