@@ -198,10 +198,12 @@ TEST(Deformable, ACrashContactOfTheBodyAboveDentsTheMeshWhereItHit) {
     e.run(30);
     ASSERT_EQ(d.dentCount(), 1u);
     const engine::Mesh& mesh = *renderer.drawnMesh();
-    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-        EXPECT_LE(mesh.positions[i].z, 0) << "pushed back into the car, never out of it";
+    float deepest = 0;
+    for (const Vector3& p : mesh.positions) {
+        EXPECT_LE(p.z, 0) << "pushed back into the car, never out of it";
+        deepest = std::min(deepest, p.z);
     }
-    EXPECT_LT(std::ranges::min(mesh.positions, {}, &Vector3::z).z, -0.05f);
+    EXPECT_LT(deepest, -0.05f);
 }
 
 TEST(Deformable, WithoutABodyOrAMeshItSaysSoOnceAndDentsNothing) {
