@@ -2,7 +2,7 @@
 #include "app/console/ScenarioRunner.hpp"
 #include "app/replay/Recorder.hpp"
 #include "app/replay/Replay.hpp"
-#include "app/report/ComponentReference.hpp"
+#include "app/report/ComponentDocs.hpp"
 #include "app/report/PrintableText.hpp"
 #include "app/session/FrameHashLog.hpp"
 #include "app/session/GameSession.hpp"
@@ -172,7 +172,7 @@ int printComponents(const app::LogPrinter& printer, const std::string& name, boo
                                  "JSON lines; leave out one of them");
         return 2;
     }
-    const app::ComponentReference reference;
+    const app::ComponentDocs reference;
     if (name.empty() && markdown) {
         std::cout << reference.markdown();
     } else if (name.empty() && !json) {
@@ -184,7 +184,7 @@ int printComponents(const app::LogPrinter& printer, const std::string& name, boo
             }
         }
     } else if (const scenedata::ComponentType* type = reference.find(name)) {
-        printer.report(app::ComponentReference::text(*type), reference.json(*type));
+        printer.report(app::ComponentDocs::text(*type), reference.json(*type));
     } else {
         printer.problem("error", "carcrash: no component is named '" + name +
                                      "' (carcrash components lists them)");
@@ -465,11 +465,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<app::Replay> replay;
     if (replayCmd->parsed()) {
         // The recording says how the game was played; an option that says otherwise is refused.
-        for (const char* name :
-             {"--seed", "--platform", "--fps", "--settings", "--no-fill", "--trace-ads"}) {
-            if (cli.count(name) > 0) {
-                printer.problem("error", std::string("carcrash: replay takes ") + name +
-                                             " from the recording; leave it out");
+        for (const std::string_view name : app::Replay::recordedOptions()) {
+            if (cli.count(std::string(name)) > 0) {
+                printer.problem("error", std::string("carcrash: replay takes ")
+                                             .append(name)
+                                             .append(" from the recording; leave it out"));
                 return 2;
             }
         }

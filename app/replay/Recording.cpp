@@ -1,6 +1,7 @@
 #include "app/replay/Recording.hpp"
 
 #include "app/input/Tokenizer.hpp"
+#include "platform/engine/Quoted.hpp"
 #include "platform/engine/RegularFile.hpp"
 #include "platform/engine/StandardLibrary.hpp"
 #include "platform/engine/StoredSettings.hpp"
@@ -22,15 +23,7 @@ std::string_view onOff(bool value) {
     return value ? "on" : "off";
 }
 
-/// `text` in single quotes, as the messages name what they found.
-std::string quoted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '\'';
-    out += text;
-    out += '\'';
-    return out;
-}
+using engine::quoted;
 
 /// The frontends' names, in the order of Frontend.
 constexpr std::string_view kFrontendNames[] = {"play", "window"};

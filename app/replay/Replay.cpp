@@ -4,6 +4,7 @@
 #include "app/replay/ContentFingerprint.hpp"
 #include "app/session/SceneHash.hpp"
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -11,29 +12,33 @@ namespace app {
 
 namespace {
 
-/// A new folder of the user's own in the temporary directory; empty when none can be made.
-std::filesystem::path privateFolder() {
-    std::error_code error;
-    const auto temp = std::filesystem::temp_directory_path(error);
-    if (error) {
-        return {};
-    }
-    std::string name = (temp / "carcrash-replay-XXXXXX").string();
-    return ::mkdtemp(name.data()) != nullptr ? std::filesystem::path(name)
-                                             : std::filesystem::path();
-}
+/// A command-line option whose value a replay takes from the recording, and how it takes it.
+struct RecordedOption {
+    std::string_view name;
+    void (*take)(const RecordedFacts& facts, SessionOptions& options);
+};
+
+constexpr RecordedOption kRecordedOptions[] = {
+    {"--seed", [](const RecordedFacts& f, SessionOptions& o) { o.seed = f.seed; }},
+    {"--platform", [](const RecordedFacts& f, SessionOptions& o) { o.platform = f.platform; }},
+    {"--fps", [](const RecordedFacts& f, SessionOptions& o) { o.fps = f.fps; }},
+    // The settings file is the recorded bytes in a private folder, written by `prepare`.
+    {"--settings", [](const RecordedFacts&, SessionOptions&) {}},
+    {"--no-fill", [](const RecordedFacts& f, SessionOptions& o) { o.ads.fill = f.adsFill; }},
+    {"--trace-ads",
+     [](const RecordedFacts& f, SessionOptions& o) {
+         if (!f.traceAds) {
+             o.adsTrace = nullptr;
+         }
+     }},
+};
 
 } // namespace
 
 Replay::Replay(Recording recording, std::string file, bool force)
     : recording_(std::move(recording)), file_(std::move(file)), force_(force) {}
 
-Replay::~Replay() {
-    if (!folder_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-}
+Replay::~Replay() = default;
 
 std::unique_ptr<Replay> Replay::prepare(const std::filesystem::path& file,
                                         const std::string& program, bool force,
@@ -71,12 +76,12 @@ std::unique_ptr<Replay> Replay::prepare(const std::filesystem::path& file,
         return nullptr;
     }
     std::unique_ptr<Replay> replay(new Replay(std::move(*recording), file.string(), force));
-    replay->folder_ = privateFolder();
-    if (replay->folder_.empty()) {
+    replay->folder_ = engine::TempFolder("carcrash-replay");
+    if (replay->folder_.path().empty()) {
         printer.problem("error", "carcrash: cannot make a folder for the replay's settings");
         return nullptr;
     }
-    options.settingsFile = replay->folder_ / "settings.txt";
+    options.settingsFile = replay->folder_.path() / "settings.txt";
     if (facts.settings) {
         std::ofstream out(options.settingsFile, std::ios::binary);
         out << *replay->recording_.facts.settings;
@@ -86,15 +91,21 @@ std::unique_ptr<Replay> Replay::prepare(const std::filesystem::path& file,
             return nullptr;
         }
     }
-    const RecordedFacts& kept = replay->recording_.facts;
-    options.seed = kept.seed;
-    options.platform = kept.platform;
-    options.fps = kept.fps;
-    options.ads.fill = kept.adsFill;
-    if (!kept.traceAds) {
-        options.adsTrace = nullptr;
+    for (const RecordedOption& option : kRecordedOptions) {
+        option.take(replay->recording_.facts, options);
     }
     return replay;
+}
+
+std::span<const std::string_view> Replay::recordedOptions() {
+    static const auto names = [] {
+        std::array<std::string_view, std::size(kRecordedOptions)> out;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = kRecordedOptions[i].name;
+        }
+        return out;
+    }();
+    return names;
 }
 
 bool Replay::onTrack(GameSession& session, const LogPrinter& printer, int line, std::uint64_t frame,

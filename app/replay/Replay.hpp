@@ -3,10 +3,13 @@
 #include "app/replay/Recording.hpp"
 #include "app/report/LogPrinter.hpp"
 #include "app/session/GameSession.hpp"
+#include "platform/engine/TempFolder.hpp"
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -33,6 +36,10 @@ public:
                                            const std::string& program, bool force,
                                            SessionOptions& options, const LogPrinter& printer);
 
+    /// The program's options whose values a replay takes from the recording ("--seed", ...): a
+    /// command line that gives one of them is refused.
+    static std::span<const std::string_view> recordedOptions();
+
     /// Plays the inputs on `session`, which was started with the options `prepare` set.
     /// 0 when the replay went as recorded; 1 after printing where it went another way.
     int run(GameSession& session, CommandInterpreter& interpreter);
@@ -49,7 +56,7 @@ private:
     std::string file_;
     bool force_;
     bool wentAnotherWay_ = false;
-    std::filesystem::path folder_; // the private settings file's folder
+    engine::TempFolder folder_; // the private settings file's folder
 };
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/window/GameView.hpp"
 
 #include "app/window/TouchControls.hpp"
+#include "game/PlayerCar.hpp"
 #include "game/music/OtoSoundtrackSC.hpp"
 #include "game/music/SoundtrackManager.hpp"
 #include "game/music/StartSoundtrackSC.hpp"
@@ -40,7 +41,7 @@ const engine::AudioClip* trackPlaying(const engine::Engine& engine) {
 } // namespace
 
 const vehicle::CarController* drivenCar(const engine::Engine& engine) {
-    const engine::GameObject* player = engine.findWithTag("Player");
+    const engine::GameObject* player = engine.findWithTag(game::playerTag);
     if (player == nullptr || engine.scenes().activeScene().name() == "menu") {
         return nullptr;
     }

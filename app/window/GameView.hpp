@@ -74,10 +74,6 @@ public:
     static render::ScreenRect adCloseButton(int width, int height);
     /// What the last `draw` drew of the scene.
     const render::RenderStats& stats() const { return stats_; }
-    /// "file: what is wrong" for the pictures that could not be read.
-    const std::map<std::string, std::string, std::less<>>& pictureProblems() {
-        return screens_.pictures().problems();
-    }
 
 private:
     void drawHud(const engine::Engine& engine, const Hud& hud);

@@ -1,6 +1,7 @@
 #include "platform/ads/AdsSdk.hpp"
 
 #include "platform/engine/Log.hpp"
+#include "platform/engine/Quoted.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -14,13 +15,9 @@ double latency(double seconds) {
     return std::max(0.0, seconds);
 }
 
+/// `text` in double quotes, as a call's string argument reads.
 std::string quoted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    out += text;
-    out += '"';
-    return out;
+    return engine::quoted(text, '"');
 }
 
 // A trace line that reads like the call it reports: `event("arg", ARG)`.

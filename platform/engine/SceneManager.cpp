@@ -29,7 +29,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
         return nullptr;
     }
     auto handle = std::make_shared<AsyncLoad>(std::string(name));
-    pending_ = Pending{*index, asyncFrames_, handle};
+    pending_ = Pending{*index, kAsyncFrames, handle};
     return handle;
 }
 
@@ -62,7 +62,7 @@ void SceneManager::endOfFrame() {
         --pending_->framesLeft;
         if (pending_->handle) {
             pending_->handle->progress_ =
-                1.0f - static_cast<float>(pending_->framesLeft) / static_cast<float>(asyncFrames_);
+                1.0f - static_cast<float>(pending_->framesLeft) / static_cast<float>(kAsyncFrames);
         }
     }
     if (pending_->framesLeft > 0) {

@@ -34,8 +34,6 @@ public:
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
 
-    /// Frames an asynchronous load takes before its swap (at least 1).
-    void setAsyncLoadFrames(int frames) { asyncFrames_ = frames < 1 ? 1 : frames; }
     /// True when a load will swap scenes at the end of this frame or a later one.
     bool loadPending() const { return pending_.has_value(); }
 
@@ -56,7 +54,7 @@ private:
     std::vector<SceneDefinition> build_;
     std::unique_ptr<Scene> active_;
     std::optional<Pending> pending_;
-    int asyncFrames_ = 3;
+    static constexpr int kAsyncFrames = 3; // an asynchronous load swaps in after this many frames
 };
 
 } // namespace engine

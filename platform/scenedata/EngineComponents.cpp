@@ -18,7 +18,7 @@
 #include "platform/engine/physics/Ragdoll.hpp"
 #include "platform/engine/physics/Rigidbody.hpp"
 #include "platform/scenedata/ComponentBuilder.hpp"
-#include "platform/scenedata/RecordKinds.hpp"
+#include "platform/scenedata/EngineFieldKinds.hpp"
 #include "platform/scenedata/TriggerBinding.hpp"
 
 namespace scenedata {

@@ -2,7 +2,7 @@
 
 #include "platform/elastic/ElasticScale.hpp"
 #include "platform/scenedata/ComponentBuilder.hpp"
-#include "platform/scenedata/RecordKinds.hpp"
+#include "platform/scenedata/EngineFieldKinds.hpp"
 #include "platform/vehicle/CarController.hpp"
 #include "platform/vehicle/DamageablePart.hpp"
 #include "platform/vehicle/Deformable.hpp"

@@ -1,6 +1,6 @@
 #include "app/terminal/Terminal.hpp"
+#include "platform/engine/TempFolder.hpp"
 #include "support/JsonLines.hpp"
-#include "support/TempFolder.hpp"
 
 #include <array>
 #include <cstdio>
@@ -61,7 +61,7 @@ Outcome runProgram(const std::vector<std::string>& args, const std::string& inpu
 // A command-line value out of range, or empty where a path or number is due, is one error
 // and a failing exit, never a silent fallback.
 TEST(CommandLine, RefusesValuesOutOfRangeAndEmptyPaths) {
-    testing_support::TempFolder folder("carcrash-cli");
+    engine::TempFolder folder("carcrash-cli");
     const std::string settings = (folder.path() / "settings.txt").string();
     const std::string script = (folder.path() / "empty.scn").string();
     std::ofstream(script) << "";
@@ -93,7 +93,7 @@ TEST(CommandLine, RefusesValuesOutOfRangeAndEmptyPaths) {
 // The settings file is checked before the game starts: a FIFO would block the start, and a
 // device would be read without end or renamed aside.
 TEST(CommandLine, RefusesASettingsFileThatIsNotARegularFile) {
-    testing_support::TempFolder folder("carcrash-cli");
+    engine::TempFolder folder("carcrash-cli");
     const fs::path dir = folder.path();
     const std::string script = (dir / "empty.scn").string();
     std::ofstream(script) << "";
@@ -120,7 +120,7 @@ TEST(CommandLine, RefusesASettingsFileThatIsNotARegularFile) {
 // A scenario script is read only when it is a regular file: a FIFO would block the run and
 // /dev/zero would fill memory.
 TEST(CommandLine, RefusesAScriptThatIsNotARegularFile) {
-    testing_support::TempFolder folder("carcrash-cli");
+    engine::TempFolder folder("carcrash-cli");
     const fs::path dir = folder.path();
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     const std::string settings = (dir / "settings.txt").string();
@@ -140,7 +140,7 @@ TEST(CommandLine, RefusesAScriptThatIsNotARegularFile) {
 // An error line shows what it echoes cut short and with its control and invalid bytes escaped:
 // a huge click path is not a huge line, and no byte of it reaches the terminal raw.
 TEST(CommandLine, EchoedInputIsCutAndEscaped) {
-    testing_support::TempFolder folder("carcrash-cli");
+    engine::TempFolder folder("carcrash-cli");
     const std::string input = (folder.path() / "input").string();
     std::ofstream(input, std::ios::binary)
         << "click \"\x1b[2J\x01\xff" << std::string(1 << 20, 'x') << "\"\nquit\n";
@@ -160,7 +160,7 @@ TEST(CommandLine, EchoedInputIsCutAndEscaped) {
 // the parser's own faults (the choice may come after the bad argument), the help page and
 // the version, a script it cannot read, the component reference, refused content.
 TEST(CommandLine, WithJsonEveryLineIsOneObjectOnEveryPath) {
-    testing_support::TempFolder folder("carcrash-cli");
+    engine::TempFolder folder("carcrash-cli");
     const std::string settings = (folder.path() / "settings.txt").string();
     const fs::path broken = folder.path() / "broken";
     fs::create_directories(broken);
@@ -258,7 +258,7 @@ TEST(CommandLine, TheReadmeSessionIsWhatTheProgramPrints) {
     }
     ASSERT_GE(block.size(), 2u) << "README.md shows no session of 'play'";
 
-    testing_support::TempFolder folder("carcrash-readme");
+    engine::TempFolder folder("carcrash-readme");
     std::istringstream words(block[0].substr(std::string("$ build/release/carcrash ").size()));
     std::vector<std::string> args;
     for (std::string word; words >> word;) {
@@ -282,7 +282,7 @@ TEST(CommandLine, TheReadmeSessionIsWhatTheProgramPrints) {
 // Without a display, `window` says so in one line and exits with 3, instead of playing on in
 // a window nobody can see.
 TEST(CommandLine, WindowWithoutADisplaySaysSo) {
-    testing_support::TempFolder folder("carcrash-cli");
+    engine::TempFolder folder("carcrash-cli");
     std::vector<std::pair<std::string, std::string>> saved;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         if (const char* value = std::getenv(name)) {

@@ -1,4 +1,5 @@
 #include "platform/audiofile/AudioFile.hpp"
+#include "platform/engine/TempFolder.hpp"
 #include "support/OggPages.hpp"
 #include "support/WavFile.hpp"
 
@@ -6,19 +7,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 class AudioFile : public testing::Test {
 protected:
-    AudioFile()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("carcrash-audiofile-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::create_directories(dir_);
-    }
-    ~AudioFile() override { std::filesystem::remove_all(dir_); }
+    AudioFile() = default;
 
     std::filesystem::path file(const std::string& name, const std::string& bytes) const {
         const auto path = dir_ / name;
@@ -45,7 +39,8 @@ protected:
         return pages.bytes();
     }
 
-    std::filesystem::path dir_;
+    engine::TempFolder folder_{"carcrash-audiofile"};
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 TEST_F(AudioFile, AWavFileGivesItsLayoutAndExactlyItsSamples) {

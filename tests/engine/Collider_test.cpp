@@ -2,6 +2,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "support/Physics.hpp"
+#include "support/Probe.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,24 +14,12 @@ using engine::GameObject;
 
 namespace {
 
-/// Records the trigger calls of its object as "enter:name" etc.
-class TriggerProbe : public engine::Component {
-public:
-    explicit TriggerProbe(std::vector<std::string>& journal) : journal_(journal) {}
-    std::string_view typeName() const override { return "TriggerProbe"; }
-
-protected:
-    void triggerEnter(Collider& other) override { record("enter", other); }
-    void triggerStay(Collider& other) override { record("stay", other); }
-    void triggerExit(Collider& other) override { record("exit", other); }
-
-private:
-    void record(const char* what, Collider& other) {
-        journal_.push_back(std::string(what) + ":" + other.object().name() + "@" +
-                           std::to_string(other.layer()) + "/" + other.tag());
-    }
-    std::vector<std::string>& journal_;
-};
+/// Records the trigger calls of its object as "enter:name@layer/tag" etc.
+testing_support::TriggerProbe::Tell withLayerAndTag() {
+    return [](Collider& other) {
+        return other.object().name() + "@" + std::to_string(other.layer()) + "/" + other.tag();
+    };
+}
 
 struct Fixture {
     std::vector<std::string> journal;
@@ -61,7 +50,7 @@ struct Fixture {
 
 TEST(Collider, EnterStayExitReachTheVolumesComponents) {
     Fixture f;
-    f.volume->addComponent<TriggerProbe>(f.journal);
+    f.volume->addComponent<testing_support::TriggerProbe>(f.journal, withLayerAndTag());
     GameObject& a = f.car("a", {10, 0, 0}, 8, "AI");
     f.physicsStep();
     EXPECT_TRUE(f.journal.empty());
@@ -80,7 +69,7 @@ TEST(Collider, TwoInsideOneLeavesTheOtherStays) {
     // the last call of the step.
     for (const bool destroy : {false, true}) {
         Fixture f;
-        f.volume->addComponent<TriggerProbe>(f.journal);
+        f.volume->addComponent<testing_support::TriggerProbe>(f.journal, withLayerAndTag());
         GameObject& a = f.car("a", {1, 0, 0});
         f.car("b", {-1, 0, 0});
         f.physicsStep();
@@ -102,7 +91,7 @@ TEST(Collider, TwoInsideOneLeavesTheOtherStays) {
 TEST(Collider, DeactivatedOrDestroyedColliderGetsOneExitAtTheNextEventPoint) {
     for (const bool destroy : {false, true}) {
         Fixture f;
-        f.volume->addComponent<TriggerProbe>(f.journal);
+        f.volume->addComponent<testing_support::TriggerProbe>(f.journal, withLayerAndTag());
         GameObject& a = f.car("a", {0, 0, 0});
         f.physicsStep();
         f.journal.clear();
@@ -125,7 +114,7 @@ TEST(Collider, DeactivatedOrDestroyedColliderGetsOneExitAtTheNextEventPoint) {
 
 TEST(Collider, ParentMovesTheChildCollider) {
     Fixture f;
-    f.volume->addComponent<TriggerProbe>(f.journal);
+    f.volume->addComponent<testing_support::TriggerProbe>(f.journal, withLayerAndTag());
     GameObject& carRoot = f.e.createObject("car");
     carRoot.setPosition({20, 0, 0});
     GameObject& body = carRoot.createChild("body");
@@ -179,7 +168,7 @@ TEST(Collider, EveryWayOfMovingItsObjectReachesTheCollider) {
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.volume->addComponent<TriggerProbe>(f.journal);
+        f.volume->addComponent<testing_support::TriggerProbe>(f.journal, withLayerAndTag());
         GameObject& root = f.e.createObject("root");
         GameObject& mid = root.createChild("mid");
         GameObject& leaf = mid.createChild("leaf");
@@ -194,7 +183,7 @@ TEST(Collider, EveryWayOfMovingItsObjectReachesTheCollider) {
 
 TEST(Collider, ContactLayersChooseWhichCollidersTheVolumeReports) {
     Fixture f;
-    f.volume->addComponent<TriggerProbe>(f.journal);
+    f.volume->addComponent<testing_support::TriggerProbe>(f.journal, withLayerAndTag());
     auto& volume = *f.volume->getComponent<Collider>();
     volume.contactLayers = engine::LayerMask{1u << 8};
     f.car("a", {1, 0, 0}, 8);

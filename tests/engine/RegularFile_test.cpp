@@ -1,5 +1,5 @@
 #include "platform/engine/RegularFile.hpp"
-#include "support/TempFolder.hpp"
+#include "platform/engine/TempFolder.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,7 @@ using Fault = engine::FileBytes::Fault;
 
 class RegularFileTest : public testing::Test {
 protected:
-    testing_support::TempFolder folder_{"carcrash-file"};
+    engine::TempFolder folder_{"carcrash-file"};
     const fs::path& dir_ = folder_.path();
 };
 

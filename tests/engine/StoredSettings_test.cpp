@@ -1,6 +1,6 @@
 #include "platform/engine/StoredSettings.hpp"
+#include "platform/engine/TempFolder.hpp"
 #include "support/LogCapture.hpp"
-#include "support/TempFolder.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -52,7 +52,7 @@ std::vector<std::string> fileNames(const fs::path& folder) {
 /// Each test gets its own empty folder, removed afterwards.
 class SettingsFolder {
 protected:
-    testing_support::TempFolder temp_{"carcrash-settings"};
+    engine::TempFolder temp_{"carcrash-settings"};
     const fs::path& folder_ = temp_.path();
     fs::path file_ = folder_ / "settings.txt";
     Log log_;

@@ -1,30 +1,19 @@
 #pragma once
 
+#include "platform/engine/TempFolder.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace scenedata_test {
 
 /// A content folder in the temporary directory, removed again at the end of the test.
 class TempContent {
 public:
-    TempContent() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-        std::replace(name.begin(), name.end(), '/', '-'); // parameterised tests
-        dir_ = std::filesystem::temp_directory_path() /
-               ("carcrash-scenedata-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~TempContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    TempContent() = default;
     TempContent(const TempContent&) = delete;
     TempContent& operator=(const TempContent&) = delete;
 
@@ -41,7 +30,8 @@ public:
     void remove(const std::string& relative) const { std::filesystem::remove(dir_ / relative); }
 
 private:
-    std::filesystem::path dir_;
+    engine::TempFolder folder_{"carcrash-scenedata"};
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 } // namespace scenedata_test

@@ -1,9 +1,9 @@
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/TempFolder.hpp"
 #include "platform/sound/Mixer.hpp"
 #include "platform/sound/SoftLimiter.hpp"
-#include "support/TempFolder.hpp"
 #include "support/WavFile.hpp"
 
 #include <cmath>
@@ -78,7 +78,7 @@ protected:
     }
 
     // A folder of its own: the tests run at once, and every web process has the same pid.
-    testing_support::TempFolder folder_{"carcrash-mixer"};
+    engine::TempFolder folder_{"carcrash-mixer"};
     const std::filesystem::path& dir_ = folder_.path();
     engine::Engine engine_{twentyMillisecondFrames()};
     Samples heard_;

@@ -1,6 +1,7 @@
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/TempFolder.hpp"
 #include "platform/sound/DeviceOutput.hpp"
 #include "platform/sound/Mixer.hpp"
 #include "support/WavFile.hpp"
@@ -51,10 +52,9 @@ TEST(SoundOutput, WithoutASoundDeviceWarnsOnceAndGivesNoOutput) {
 // SDL's disk driver stands in for a sound card: it writes what it would play to a file, raw
 // signed 16-bit stereo, in real time.
 TEST(SoundOutput, TheDeviceHearsASourceAtItsVolumeAndTheClipsPitch) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("carcrash-soundcard-" + std::to_string(::getpid()));
+    const engine::TempFolder folder("carcrash-soundcard");
+    const std::filesystem::path& dir = folder.path();
     const auto capture = dir / "heard.raw";
-    std::filesystem::create_directories(dir);
     // One second of a 441 Hz tone at 8000 frames per second, at half of full scale.
     std::vector<std::int16_t> tone(8000);
     for (std::size_t i = 0; i < tone.size(); ++i) {
@@ -69,7 +69,6 @@ TEST(SoundOutput, TheDeviceHearsASourceAtItsVolumeAndTheClipsPitch) {
         auto output =
             sound::DeviceOutput::open(sound::DeviceOutput::Pace::Device, [](const std::string&) {});
         if (output == nullptr) {
-            std::filesystem::remove_all(dir);
             GTEST_SKIP() << "this SDL has no disk audio driver";
         }
         rate = output->sampleRate();
@@ -86,7 +85,6 @@ TEST(SoundOutput, TheDeviceHearsASourceAtItsVolumeAndTheClipsPitch) {
     std::ifstream in(capture, std::ios::binary);
     std::vector<std::int16_t> heard(std::filesystem::file_size(capture) / 2);
     in.read(reinterpret_cast<char*>(heard.data()), std::streamsize(heard.size() * 2));
-    std::filesystem::remove_all(dir);
 
     // The left side, from the first sound on: a tone at a quarter of full scale, of the clip's
     // pitch whatever the device's rate.

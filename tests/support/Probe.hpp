@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Collider.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/GameObject.hpp"
 
@@ -36,6 +37,30 @@ private:
     }
     std::vector<std::string>& journal_;
     std::string name_;
+};
+
+/// A component that records the trigger calls of its object, as "enter:OTHER", "stay:OTHER" and
+/// "exit:OTHER", where OTHER is what `tell` says of the other collider (by default the name of
+/// its object), into a shared journal.
+class TriggerProbe : public engine::Component {
+public:
+    using Tell = std::function<std::string(engine::Collider&)>;
+    explicit TriggerProbe(std::vector<std::string>& journal, Tell tell = {})
+        : journal_(journal), tell_(std::move(tell)) {}
+    std::string_view typeName() const override { return "TriggerProbe"; }
+
+protected:
+    void triggerEnter(engine::Collider& other) override { record("enter", other); }
+    void triggerStay(engine::Collider& other) override { record("stay", other); }
+    void triggerExit(engine::Collider& other) override { record("exit", other); }
+
+private:
+    void record(const char* hook, engine::Collider& other) {
+        journal_.push_back(std::string(hook) + ":" +
+                           (tell_ ? tell_(other) : other.object().name()));
+    }
+    std::vector<std::string>& journal_;
+    Tell tell_;
 };
 
 /// A component without per-frame work.

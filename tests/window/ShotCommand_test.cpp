@@ -1,7 +1,7 @@
 #include "PictureChecks.hpp"
 #include "app/AppSession.hpp"
 #include "app/window/ShotCommand.hpp"
-#include "support/TempFolder.hpp"
+#include "platform/engine/TempFolder.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ TEST(ShotCommand, WritesAPictureNamedByItsArgumentAndOnlyInsideItsFolder) {
     AppSession s;
     EXPECT_EQ(s.run("shot garage").message,
               "shot: nothing draws the game here; use 'carcrash shot'");
-    testing_support::TempFolder folder("carcrash-shot");
+    engine::TempFolder folder("carcrash-shot");
     app::ShotCommand shot(window_test::view(), folder.path() / "pictures");
     shot.install(*s.interpreter, *s.session);
     s.play({"wait 1f", "shot garage-1"});

@@ -2,7 +2,7 @@
 #include "app/replay/ContentFingerprint.hpp"
 #include "app/replay/Recorder.hpp"
 #include "app/replay/Replay.hpp"
-#include "support/TempFolder.hpp"
+#include "platform/engine/TempFolder.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,7 +48,7 @@ struct Side {
 /// A recorded session on the bundled content, with its settings file in a folder of its own.
 class ReplayTest : public testing::Test {
 protected:
-    testing_support::TempFolder folder{"carcrash-replay"};
+    engine::TempFolder folder{"carcrash-replay"};
     fs::path recording = folder.path() / "session.rec";
     app::SessionOptions options;
     Side played;
@@ -466,7 +466,7 @@ TEST(Recording, NamesTheLineAndTheFaultOfABadFile) {
 
 // The recorder writes only a regular file, and records only a settings file it can read.
 TEST(Recorder, RefusesWhatItCannotWriteOrRead) {
-    testing_support::TempFolder folder("carcrash-recorder");
+    engine::TempFolder folder("carcrash-recorder");
     app::SessionOptions options;
     options.contentDir = bundledContent();
     options.settingsFile = folder.path();

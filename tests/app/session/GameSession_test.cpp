@@ -1,5 +1,5 @@
 #include "app/session/GameSession.hpp"
-#include "support/TempFolder.hpp"
+#include "platform/engine/TempFolder.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST(GameSession, CheckRefusesASpawnerThatPlacesItsOwnTemplate) {
     };
     for (const auto& [component, field] : spawners) {
         SCOPED_TRACE(field);
-        testing_support::TempFolder content("carcrash-session");
+        engine::TempFolder content("carcrash-session");
         write(content.path() / "build.yaml", "scenes: [menu]\n");
         write(content.path() / "scenes" / "menu.yaml", "objects:\n  - template: Loop\n");
         write(content.path() / "templates" / "loop.yaml",

@@ -2,6 +2,7 @@
 #include "app/console/ScenarioRunner.hpp"
 #include "app/session/SceneHash.hpp"
 #include "platform/engine/MeshRenderer.hpp"
+#include "platform/engine/TempFolder.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,8 @@ namespace {
 /// The scene's hash after every frame of one run of the scenario at `file`, from a fresh
 /// install (no stored settings).
 std::vector<std::uint64_t> frameHashes(const std::filesystem::path& file) {
-    const auto settings = std::filesystem::temp_directory_path() /
-                          ("carcrash-scene-hash-" + std::to_string(::getpid()) + ".txt");
-    std::filesystem::remove(settings);
-    AppSession s(settings);
+    const engine::TempFolder folder("carcrash-scene-hash");
+    AppSession s(folder.path() / "settings.txt");
     std::vector<std::uint64_t> hashes;
     engine::Engine& engine = s.session->engine();
     const engine::Connection record = engine.frameEnded().connect(

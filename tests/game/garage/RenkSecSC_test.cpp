@@ -2,6 +2,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/StoredSettings.hpp"
+#include "platform/engine/TempFolder.hpp"
 #include "support/LogCapture.hpp"
 
 #include <cstdlib>
@@ -30,11 +31,6 @@ const Colour authored{0.2f, 0.3f, 0.4f, 1};
 class RenkSecSCTest : public testing::Test {
 protected:
     RenkSecSCTest() {
-        std::string name = (fs::temp_directory_path() / "carcrash-paint-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary folder";
-        }
-        folder_ = name;
         EngineConfig config;
         config.settingsFile = folder_ / "settings.txt";
         e_ = std::make_unique<Engine>(config);
@@ -47,7 +43,6 @@ protected:
     ~RenkSecSCTest() override {
         log_.reset();
         e_.reset();
-        fs::remove_all(folder_);
     }
 
     /// The code as saved in the settings file, read back as the next process would.
@@ -68,7 +63,8 @@ protected:
         return out;
     }
 
-    fs::path folder_;
+    engine::TempFolder temp_{"carcrash-paint"};
+    const fs::path& folder_ = temp_.path();
     std::unique_ptr<Engine> e_;
     std::shared_ptr<engine::Material> material_;
     Ref<RenkSecSC> paint_;

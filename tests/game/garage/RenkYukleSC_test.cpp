@@ -2,6 +2,7 @@
 #include "game/garage/RenkYukleSC.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/TempFolder.hpp"
 #include "support/LogCapture.hpp"
 
 #include <cstdlib>
@@ -51,9 +52,8 @@ TEST(RenkYukleSC, NoStoredCodeLeavesTheMaterialAsAuthored) {
 }
 
 TEST(RenkYukleSC, BothLoadersRepaintTheLastAcceptedColourAfterARestart) {
-    std::string name = (fs::temp_directory_path() / "carcrash-restart-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    const fs::path folder = name;
+    const engine::TempFolder temp("carcrash-restart");
+    const fs::path& folder = temp.path();
     EngineConfig config;
     config.settingsFile = folder / "settings.txt";
     {
@@ -75,7 +75,6 @@ TEST(RenkYukleSC, BothLoadersRepaintTheLastAcceptedColourAfterARestart) {
         EXPECT_EQ(level->colour(), (Colour{0, 1, 0, 1}));
         EXPECT_EQ(second.settings().getString("SecilenRenk"), "#0f0");
     }
-    fs::remove_all(folder);
 }
 
 TEST(RenkYukleSC, MissingMaterialIsReportedInsteadOfPainted) {

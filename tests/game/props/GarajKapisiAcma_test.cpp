@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.hpp"
 #include "support/LogCapture.hpp"
 #include "support/Physics.hpp"
+#include "support/Probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,12 @@ using game::GarajKapisiAcma;
 namespace {
 
 /// Records, after each trigger call of its object, the call and the door's "yavak" as the
-/// door component left it (it sits behind the door component on the same object).
-class DoorWatch : public engine::Component {
-public:
-    DoorWatch(std::vector<std::string>& journal, const engine::Animator& door)
-        : journal_(journal), door_(door) {}
-    std::string_view typeName() const override { return "DoorWatch"; }
-
-protected:
-    void triggerEnter(Collider& other) override { record("enter", other); }
-    void triggerStay(Collider& other) override { record("stay", other); }
-    void triggerExit(Collider& other) override { record("exit", other); }
-
-private:
-    void record(const char* what, Collider& other) {
-        journal_.push_back(std::string(what) + ":" + other.object().name() + " " +
-                           std::string(engine::boolText(door_.getBool("yavak"))));
-    }
-    std::vector<std::string>& journal_;
-    const engine::Animator& door_;
-};
+/// door component left it (the watch sits behind the door component on the same object).
+testing_support::TriggerProbe::Tell doorState(const engine::Animator& door) {
+    return [&door](Collider& other) {
+        return other.object().name() + " " + std::string(engine::boolText(door.getBool("yavak")));
+    };
+}
 
 /// A garage whose door animator has the bool "yavak", and a trigger volume carrying the door
 /// component and a watch.
@@ -53,7 +40,7 @@ struct Garage {
         auto& trigger = volume.addComponent<Collider>();
         trigger.isTrigger = true;
         trigger.size = {4, 4, 4};
-        volume.addComponent<DoorWatch>(journal, door);
+        volume.addComponent<testing_support::TriggerProbe>(journal, doorState(door));
         opener.sex = door;
     }
     GameObject& car(std::string name, engine::Vector3 at, std::string tag = "Untagged",

@@ -1,4 +1,4 @@
-#include "app/report/ComponentReference.hpp"
+#include "app/report/ComponentDocs.hpp"
 
 #include "app/session/Components.hpp"
 
@@ -71,7 +71,7 @@ std::string code(const std::string& text) {
 
 } // namespace
 
-ComponentReference::ComponentReference() {
+ComponentDocs::ComponentDocs() {
     std::set<std::string, std::less<>> before;
     for (const ComponentSource& source : componentSources()) {
         source.add(registry_);
@@ -85,11 +85,11 @@ ComponentReference::ComponentReference() {
     }
 }
 
-const ComponentType* ComponentReference::find(std::string_view name) const {
+const ComponentType* ComponentDocs::find(std::string_view name) const {
     return registry_.find(name).get();
 }
 
-std::string ComponentReference::text(const ComponentType& type) {
+std::string ComponentDocs::text(const ComponentType& type) {
     std::string out = type.name() + '\n';
     const auto fields = fieldsOf(type, false);
     const auto events = fieldsOf(type, true);
@@ -120,7 +120,7 @@ std::string ComponentReference::text(const ComponentType& type) {
     return out;
 }
 
-JsonObject ComponentReference::json(const ComponentType& type) const {
+JsonObject ComponentDocs::json(const ComponentType& type) const {
     const auto section = std::find_if(sections_.begin(), sections_.end(), [&](const Section& s) {
         return std::any_of(s.types.begin(), s.types.end(),
                            [&](const auto& t) { return t.get() == &type; });
@@ -151,7 +151,7 @@ JsonObject ComponentReference::json(const ComponentType& type) const {
         .add("operations", operations);
 }
 
-std::string ComponentReference::text() const {
+std::string ComponentDocs::text() const {
     std::string out;
     for (const Section& section : sections_) {
         out += "== " + std::string(section.title) + '\n';
@@ -163,7 +163,7 @@ std::string ComponentReference::text() const {
     return out;
 }
 
-std::string ComponentReference::markdown() const {
+std::string ComponentDocs::markdown() const {
     std::string out =
         "# Components\n\n"
         "Every component class that scene and template files can name, with its configured\n"

@@ -1,11 +1,11 @@
-#include "app/report/ComponentReference.hpp"
+#include "app/report/ComponentDocs.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<std::string> names(const app::ComponentReference::Section& section) {
+std::vector<std::string> names(const app::ComponentDocs::Section& section) {
     std::vector<std::string> out;
     for (const auto& type : section.types) {
         out.push_back(type->name());
@@ -20,8 +20,8 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
 } // namespace
 
 // Each class is listed once, under the part that registers it, in name order.
-TEST(ComponentReference, GroupsEveryClassByThePartThatRegistersIt) {
-    const app::ComponentReference reference;
+TEST(ComponentDocs, GroupsEveryClassByThePartThatRegistersIt) {
+    const app::ComponentDocs reference;
     ASSERT_EQ(reference.sections().size(), 3u);
     const auto engine = names(reference.sections()[0]);
     const auto packages = names(reference.sections()[1]);
@@ -35,10 +35,10 @@ TEST(ComponentReference, GroupsEveryClassByThePartThatRegistersIt) {
     }
 }
 
-TEST(ComponentReference, ShowsFieldsWithKindDefaultAndPresenceThenEventsAndOperations) {
-    const app::ComponentReference reference;
+TEST(ComponentDocs, ShowsFieldsWithKindDefaultAndPresenceThenEventsAndOperations) {
+    const app::ComponentDocs reference;
     ASSERT_NE(reference.find("Slider"), nullptr);
-    EXPECT_EQ(app::ComponentReference::text(*reference.find("Slider")),
+    EXPECT_EQ(app::ComponentDocs::text(*reference.find("Slider")),
               "Slider\n"
               "  fields (name, kind, default, required, meaning):\n"
               "    minValue  float  0    the value at the left end\n"
@@ -49,20 +49,20 @@ TEST(ComponentReference, ShowsFieldsWithKindDefaultAndPresenceThenEventsAndOpera
               "the new value\n"
               "  operations:\n"
               "    setValue(float)\n");
-    EXPECT_EQ(app::ComponentReference::text(*reference.find("CarSpawner")),
+    EXPECT_EQ(app::ComponentDocs::text(*reference.find("CarSpawner")),
               "CarSpawner\n"
               "  fields (name, kind, default, required, meaning):\n"
               "    carPrefabs  list of template  []    required  the cars, in the garage "
               "carousel's order: the chosen car's index picks one\n"
               "    spawnPoint  scene object      none  required  where the chosen car is "
               "placed\n");
-    EXPECT_EQ(app::ComponentReference::text(*reference.find("AnimBehaviour")),
+    EXPECT_EQ(app::ComponentDocs::text(*reference.find("AnimBehaviour")),
               "AnimBehaviour\n  no fields, events or operations\n");
     EXPECT_EQ(reference.find("Nope"), nullptr);
 }
 
-TEST(ComponentReference, MarkdownHasOneSectionPerClassWithATableOfFields) {
-    const std::string page = app::ComponentReference().markdown();
+TEST(ComponentDocs, MarkdownHasOneSectionPerClassWithATableOfFields) {
+    const std::string page = app::ComponentDocs().markdown();
     EXPECT_TRUE(page.starts_with("# Components\n"));
     EXPECT_NE(page.find("\n### CarSpawner\n\n"
                         "| field | kind | default | required | meaning |\n"
@@ -80,8 +80,8 @@ TEST(ComponentReference, MarkdownHasOneSectionPerClassWithATableOfFields) {
 }
 
 // A newcomer reads what each field is for, the Turkish names included.
-TEST(ComponentReference, EveryFieldAndEventSaysInOneLineWhatItIsFor) {
-    const app::ComponentReference reference;
+TEST(ComponentDocs, EveryFieldAndEventSaysInOneLineWhatItIsFor) {
+    const app::ComponentDocs reference;
     for (const auto& section : reference.sections()) {
         for (const auto& type : section.types) {
             for (const auto& field : type->fields()) {

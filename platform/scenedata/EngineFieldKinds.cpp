@@ -1,4 +1,4 @@
-#include "platform/scenedata/RecordKinds.hpp"
+#include "platform/scenedata/EngineFieldKinds.hpp"
 
 #include "platform/engine/EnumNames.hpp"
 #include "platform/scenedata/Document.hpp"

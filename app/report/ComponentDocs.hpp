@@ -14,7 +14,7 @@ namespace app {
 /// itself: each class with its configured fields (kind, default, whether a file must give
 /// it), its events and its public operations, grouped by the part of the program that
 /// registers it. `carcrash components` prints it; content/COMPONENTS.md is its Markdown form.
-class ComponentReference {
+class ComponentDocs {
 public:
     struct Section {
         std::string_view title;
@@ -22,7 +22,7 @@ public:
     };
 
     /// Registers every component class of the program, part by part.
-    ComponentReference();
+    ComponentDocs();
 
     const std::vector<Section>& sections() const { return sections_; }
     /// The class of that name, or null.
