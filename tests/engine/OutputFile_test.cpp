@@ -1,5 +1,5 @@
 #include "platform/engine/OutputFile.hpp"
-#include "support/TempFolder.hpp"
+#include "platform/engine/TempFolder.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -28,7 +28,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 }
 
 TEST(OutputFile, ReplacesARegularFileWholeAndLeavesNothingElse) {
-    testing_support::TempFolder folder("carcrash-output");
+    engine::TempFolder folder("carcrash-output");
     const auto target = folder.path() / "x.png";
     EXPECT_EQ(engine::replaceFile(target, "first"), std::nullopt);
     EXPECT_EQ(engine::replaceFile(target, "second"), std::nullopt);
@@ -45,7 +45,7 @@ TEST(OutputFile, RefusesASymlinkADeviceAFifoOrAFolderAtTheName) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the web build's node file system makes no FIFOs";
 #endif
-    testing_support::TempFolder folder("carcrash-output");
+    engine::TempFolder folder("carcrash-output");
     const auto outside = folder.path() / "outside.txt";
     std::ofstream(outside) << "keep";
     fs::create_symlink(outside, folder.path() / "link.png");
@@ -76,7 +76,7 @@ TEST(OutputFile, RefusesASymlinkADeviceAFifoOrAFolderAtTheName) {
 }
 
 TEST(OutputFile, AWorkingFileGoesUnlessKeptOrRenamed) {
-    testing_support::TempFolder folder("carcrash-output");
+    engine::TempFolder folder("carcrash-output");
     const auto target = folder.path() / "rec.txt";
     const auto working = folder.path() / "rec.txt.partial";
     {
@@ -105,7 +105,7 @@ TEST(OutputFile, ATemporaryFileIsStaleOnceItsProcessNoLongerRuns) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the web build starts no other processes";
 #endif
-    testing_support::TempFolder folder("carcrash-output");
+    engine::TempFolder folder("carcrash-output");
     const auto target = folder.path() / "settings.txt";
     auto file = engine::OutputFile::temporary(target);
     ASSERT_TRUE(file.isOpen());

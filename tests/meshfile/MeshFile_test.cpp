@@ -1,3 +1,4 @@
+#include "platform/engine/TempFolder.hpp"
 #include "platform/meshfile/MeshFile.hpp"
 
 #include <cstdlib>
@@ -6,20 +7,11 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <tiny_gltf.h>
-#include <unistd.h>
 
 namespace {
 
 class MeshFile : public testing::Test {
 protected:
-    MeshFile()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("carcrash-meshfile-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::create_directories(dir_);
-    }
-    ~MeshFile() override { std::filesystem::remove_all(dir_); }
-
     std::filesystem::path file(const std::string& name, const std::string& bytes) const {
         const auto path = dir_ / name;
         std::ofstream(path, std::ios::binary) << bytes;
@@ -29,7 +21,8 @@ protected:
         return std::filesystem::path(std::getenv("CARCRASH_CONTENT")) / "models" / name;
     }
 
-    std::filesystem::path dir_;
+    engine::TempFolder folder_{"carcrash-meshfile"};
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 /// A glTF binary of one mesh "Quad" with one primitive: two triangles over four corners in

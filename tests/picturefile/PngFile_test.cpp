@@ -1,5 +1,5 @@
+#include "platform/engine/TempFolder.hpp"
 #include "platform/picturefile/PngFile.hpp"
-#include "support/TempFolder.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -147,7 +147,7 @@ TEST(PngFile, OnlyARegularFileIsReadAndTheErrorNamesIt) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the web build's node file system makes no FIFOs";
 #endif
-    testing_support::TempFolder folder("carcrash-picture");
+    engine::TempFolder folder("carcrash-picture");
     const auto fifo = folder.path() / "Button.png";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string error;

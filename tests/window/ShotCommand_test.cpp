@@ -38,7 +38,7 @@ TEST(ShotCommand, WritesAPictureNamedByItsArgumentAndOnlyInsideItsFolder) {
 // FIFO there (a FIFO would block the write for ever).
 TEST(ShotCommand, ReplacesAFileButNeverWritesThroughASymlinkOrIntoAFifo) {
     AppSession s;
-    testing_support::TempFolder folder("carcrash-shot");
+    engine::TempFolder folder("carcrash-shot");
     app::ShotCommand shot(window_test::view(), folder.path());
     shot.install(*s.interpreter, *s.session);
     const auto outside = folder.path() / "outside.txt";

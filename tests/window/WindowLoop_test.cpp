@@ -4,8 +4,8 @@
 #include "app/replay/Replay.hpp"
 #include "app/window/WindowLoop.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/TempFolder.hpp"
 #include "platform/vehicle/CarController.hpp"
-#include "support/TempFolder.hpp"
 
 #include <SDL.h>
 #include <fstream>
@@ -269,7 +269,7 @@ namespace {
 // clicks its A made, the pause screen's Quit to garage) and replays headless with every check
 // of the scene agreeing and the same log.
 TEST(WindowLoop, AGamepadSessionReplays) {
-    testing_support::TempFolder folder("carcrash-pad");
+    engine::TempFolder folder("carcrash-pad");
     const std::filesystem::path recording = folder.path() / "pad.rec";
     app::SessionOptions options;
     const char* content = std::getenv("CARCRASH_CONTENT");

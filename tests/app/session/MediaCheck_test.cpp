@@ -1,7 +1,7 @@
 #include "app/session/GameSession.hpp"
+#include "platform/engine/TempFolder.hpp"
 #include "platform/picturefile/PngFile.hpp"
 #include "support/OggPages.hpp"
-#include "support/TempFolder.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -41,7 +41,7 @@ TEST(MediaCheck, CheckReadsEveryPictureAndDecodesEveryClip) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the web build's node file system makes no FIFOs";
 #endif
-    testing_support::TempFolder content("carcrash-media");
+    engine::TempFolder content("carcrash-media");
     const fs::path dir = content.path();
     write(dir / "build.yaml", "scenes: [menu]\n");
     write(dir / "scenes/menu.yaml", "objects:\n  - name: Root\n");

@@ -1,4 +1,4 @@
-#include "support/TempFolder.hpp"
+#include "platform/engine/TempFolder.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -85,7 +85,7 @@ private:
 // (Esc x in emacs mode, ':' in vi's command mode) cannot be reached, and random keys with
 // every byte but the terminal's own signal keys end normally.
 TEST(LineEditor, NoKeysTypedAtThePromptCrashTheProgram) {
-    testing_support::TempFolder folder("carcrash-editor");
+    engine::TempFolder folder("carcrash-editor");
     PlayAtATerminal play(folder.path() / "settings.txt");
     ASSERT_TRUE(play.started());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
