@@ -2,11 +2,17 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/PhysicsWorld.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+/// How far in front of something in the way the camera stops, in metres.
+constexpr float kClearance = 0.3f;
+} // namespace
 
 void FollowCamera::everyFrame() {
     const GameObject* target = engine().findWithTag(targetTag);
@@ -41,8 +47,17 @@ void FollowCamera::everyFrame() {
     const float t = smoothing <= 0 || !placed_ ? 1.0f : std::clamp(dt * smoothing, 0.0f, 1.0f);
     GameObject& self = gameObject();
     Vector3 place = self.position() + (goal - self.position()) * t;
+    // Something solid between the car and that place: the camera comes in past it.
+    const Vector3 look = target->position() + Vector3{0, lookHeight, 0};
+    const Vector3 sight = place - look;
+    const float reach = sight.length();
+    if (reach > kClearance) {
+        if (const auto hit = engine().physics().raycast(look, place, target)) {
+            place = look + sight * std::max(0.0f, hit->fraction - kClearance / reach);
+        }
+    }
     self.setPosition(place);
-    self.lookAt(target->position() + Vector3{0, lookHeight, 0});
+    self.lookAt(look);
     if (now < shakeUntil_ && shakeSeconds > 0) {
         // Two waves of unrelated periods across and up the view, fading to nothing.
         const float left = static_cast<float>((shakeUntil_ - now) / shakeSeconds);

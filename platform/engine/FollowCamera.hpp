@@ -15,7 +15,9 @@ namespace engine {
 /// the camera swings round to its front and looks back along the way it goes. When the target's
 /// speed drops at once (a crash: more than `crashDeceleration` units a second, each second), the
 /// camera shakes by up to `shake` units for `shakeSeconds`, dying away. All of it follows the
-/// scaled game time, so a replay shakes the same. With no such object it stays where it is.
+/// scaled game time, so a replay shakes the same. Where a solid collider or body other than the
+/// target's own stands between the look point and that place, the camera comes in to just in
+/// front of it, so the target stays in view. With no such object it stays where it is.
 class FollowCamera : public Component {
 public:
     std::string_view typeName() const override { return "FollowCamera"; }

@@ -48,6 +48,27 @@ bool rides(const GameObject& o) {
     return body != nullptr && body->enabled() && carrierOf(o) != nullptr;
 }
 
+/// The nearest hit of a ray, leaving out one object and the objects under it.
+struct NearestOutside final : btCollisionWorld::ClosestRayResultCallback {
+    NearestOutside(const btVector3& from, const btVector3& to, const GameObject* ignore)
+        : ClosestRayResultCallback(from, to), ignore_(ignore) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) {
+            return false;
+        }
+        const auto* owner = static_cast<const detail::BulletOwner*>(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        for (const GameObject* o = owner != nullptr ? owner->object : nullptr; o != nullptr;
+             o = o->parent()) {
+            if (o == ignore_) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const GameObject* ignore_;
+};
+
 template <class F> void forEachCollider(const GameObject& o, F f) {
     for (const auto& c : o.components()) {
         if (auto* collider = dynamic_cast<Collider*>(c.get())) {
@@ -271,6 +292,20 @@ void PhysicsWorld::build(Rigidbody& rb) {
 
 void PhysicsWorld::setGround(std::optional<float> height, GameObject* object) {
     dynamics_->setGround(height, object);
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(Vector3 from, Vector3 to, const GameObject* ignore) {
+    const btVector3 a = detail::toBullet(from), b = detail::toBullet(to);
+    NearestOutside ray(a, b, ignore);
+    dynamics_->world().rayTest(a, b, ray);
+    if (!ray.hasHit()) {
+        return std::nullopt;
+    }
+    const auto* owner =
+        static_cast<const detail::BulletOwner*>(ray.m_collisionObject->getUserPointer());
+    return RayHit{detail::fromBullet(ray.m_hitPointWorld),
+                  static_cast<float>(ray.m_closestHitFraction),
+                  owner != nullptr ? owner->object : nullptr};
 }
 
 void PhysicsWorld::clear() {

@@ -44,6 +44,14 @@ struct PairContact;
 /// more; until then it and its object are kept alive for the exit's receivers to read. A
 /// destroyed object's collider is absent at once: the next step gives its exits and no stay,
 /// and within a dispatch it hears and causes no more enters or stays.
+/// What a ray met: the point, how far along the ray it lies (0 at its start, 1 at its end), and
+/// the object of the collider, body or ground plane it met.
+struct RayHit {
+    Vector3 point;
+    float fraction = 0;
+    GameObject* object = nullptr;
+};
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -60,6 +68,10 @@ public:
     void disable(Rigidbody& body);
     /// The scene's ground: an endless flat plane at `height`, on `object`'s layer; none clears.
     void setGround(std::optional<float> height, GameObject* object);
+    /// The first solid collider, body or ground that the segment from `from` to `to` meets, as
+    /// the world stands after the last step; none when the segment is clear. Triggers are never
+    /// met, nor `ignore` and the objects under it (a car's own body, say).
+    std::optional<RayHit> raycast(Vector3 from, Vector3 to, const GameObject* ignore = nullptr);
     /// Drops every collider and body at once, without any exit, and starts a new Bullet world:
     /// for a scene unload, which destroys all the objects that could receive an exit.
     void clear();
