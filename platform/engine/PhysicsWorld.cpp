@@ -162,7 +162,8 @@ void PhysicsWorld::enable(Rigidbody& body) {
     }
     GameObject& o = body.gameObject();
     if (Rigidbody* carrier = carrierOf(o)) {
-        if (std::ranges::find(riders_, &body, &Rider::body) == riders_.end()) {
+        if (std::none_of(riders_.begin(), riders_.end(),
+                         [&](const Rider& r) { return r.body == &body; })) {
             riders_.push_back({&body, carrier});
         }
         // Its solid colliders leave the world with it (statics until now, say).
