@@ -12,6 +12,7 @@
 #include "app/window/ShotCommand.hpp"
 #include "app/window/WindowLoop.hpp"
 #include "platform/engine/RegularFile.hpp"
+#include "platform/engine/StopRequest.hpp"
 #include "platform/sound/DeviceOutput.hpp"
 
 #include <CLI/CLI.hpp>
@@ -290,6 +291,7 @@ int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::catchStopSignals();
     CLI::App cli{"carcrash: plays the bundled car-crash game headlessly"};
     cli.require_subcommand(1);
     cli.set_version_flag("--version", "carcrash " CARCRASH_VERSION);

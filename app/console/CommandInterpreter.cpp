@@ -7,6 +7,7 @@
 #include "app/session/SceneTree.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/StopRequest.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -174,7 +175,8 @@ CommandResult CommandInterpreter::waitScene(Arguments& a) {
         return CommandResult::error("wait-scene: no scene '" + name + "' in the build list");
     }
     const double end = e.time().realTime() + limit;
-    while (e.scenes().activeScene().name() != name && e.time().realTime() < end) {
+    while (e.scenes().activeScene().name() != name && e.time().realTime() < end &&
+           !engine::stopRequested()) {
         e.step();
     }
     if (e.scenes().activeScene().name() != name) {

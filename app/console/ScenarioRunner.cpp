@@ -1,5 +1,7 @@
 #include "app/console/ScenarioRunner.hpp"
 
+#include "platform/engine/StopRequest.hpp"
+
 #include <istream>
 
 namespace app {
@@ -30,6 +32,18 @@ int runScenario(CommandInterpreter& interpreter, std::istream& script, const std
                          JsonObject().add("file", fileName).add("line", number));
         }
         const CommandResult r = interpreter.execute(line);
+        if (engine::stopRequested()) {
+            // Between two frames: the rest of the script and its end's expectations are left.
+            const int signal = engine::stopSignal();
+            const std::string why =
+                signal != 0 ? "by " + engine::signalName(signal) : "as the window was closed";
+            printer.problem("stopped", fileName + ":" + std::to_string(number) + ": stopped " + why,
+                            JsonObject()
+                                .add("file", fileName)
+                                .add("line", number)
+                                .add("signal", signal != 0 ? engine::signalName(signal) : ""));
+            return signal != 0 ? 128 + signal : 0;
+        }
         if (r.status == CommandResult::Status::Quit) {
             break;
         }

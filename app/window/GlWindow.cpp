@@ -38,6 +38,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::stri
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    // SIGTERM, SIGINT and SIGHUP are the program's (StopRequest.hpp), never SDL's quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

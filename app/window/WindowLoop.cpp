@@ -9,6 +9,7 @@
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Slider.hpp"
+#include "platform/engine/StopRequest.hpp"
 #include "platform/engine/StoredSettings.hpp"
 #include "platform/render/Gl.hpp"
 #include "platform/render/ScreenLayout.hpp"
@@ -113,6 +114,9 @@ int WindowLoop::watchScript(std::istream& script, const std::string& fileName) {
             pollEvents(true);
             drawFrame(session_.engine().time().realStep(), false);
         }
+        if (closing_ && !engine::stopRequested()) {
+            engine::requestStop(); // the script ends with the window
+        }
     };
     engine::Connection drawEachFrame = session_.engine().frameEnded().connect(draw);
     // A `restart` in the script starts a new engine: its frames are shown too.
@@ -204,6 +208,7 @@ bool WindowLoop::frame(double seconds) {
 }
 
 void WindowLoop::pollEvents(bool watching) {
+    closing_ = closing_ || engine::stopRequested(); // a stop signal closes the window
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (pads_.handle(event)) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/GameObject.hpp"
+#include "platform/engine/StopRequest.hpp"
 
 #include <algorithm>
 
@@ -39,14 +40,14 @@ void Engine::step() {
 }
 
 void Engine::run(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !stopRequested(); ++i) {
         step();
     }
 }
 
 void Engine::runFor(double realSeconds) {
     const double start = time_.realTime();
-    while (!hasPassed(time_.realTime() - start, realSeconds)) {
+    while (!hasPassed(time_.realTime() - start, realSeconds) && !stopRequested()) {
         step();
     }
 }

@@ -64,9 +64,10 @@ public:
 
     /// Runs one frame.
     void step();
-    /// Runs `frames` frames.
+    /// Runs `frames` frames, fewer when the program is asked to stop (StopRequest.hpp).
     void run(int frames);
-    /// Runs frames until at least `realSeconds` of real time have passed.
+    /// Runs frames until at least `realSeconds` of real time have passed, or the program is
+    /// asked to stop.
     void runFor(double realSeconds);
 
     Time& time() { return time_; }

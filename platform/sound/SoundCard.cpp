@@ -40,6 +40,7 @@ private:
 
 std::unique_ptr<SoundCard> SoundCard::open(Pull pull, std::string& error) {
     const QuietStandardError quiet;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the program handles the stop signals
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
