@@ -458,10 +458,16 @@ int main(int argc, char** argv) {
         const auto facts = app::Recorder::describe(
             options, playCmd->parsed() ? app::Frontend::Play : app::Frontend::Window,
             CARCRASH_VERSION, traceAds, error);
-        recorder = facts ? app::Recorder::open(recordFile, *facts, error) : nullptr;
+        std::filesystem::path kept;
+        recorder = facts ? app::Recorder::open(recordFile, *facts, error, kept) : nullptr;
         if (!recorder) {
             printer.problem("error", "carcrash: " + error);
             return 1;
+        }
+        if (!kept.empty()) {
+            printer.problem("warning", "carcrash: warning: a partial recording of a session that "
+                                       "was cut short is kept as " +
+                                           kept.string());
         }
     }
     std::unique_ptr<app::Replay> replay;

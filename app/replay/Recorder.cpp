@@ -6,8 +6,6 @@
 #include "platform/engine/RegularFile.hpp"
 #include "platform/engine/StoredSettings.hpp"
 
-#include <cstring>
-
 namespace app {
 
 namespace {
@@ -50,26 +48,43 @@ std::optional<RecordedFacts> Recorder::describe(const SessionOptions& options, F
 }
 
 std::unique_ptr<Recorder> Recorder::open(const std::filesystem::path& file,
-                                         const RecordedFacts& facts, std::string& error) {
-    bool missing = false;
-    if (const auto why = engine::notRegularFile(file, missing); why && !missing) {
-        error = "cannot record to " + file.string() + ": " + *why;
+                                         const RecordedFacts& facts, std::string& error,
+                                         std::filesystem::path& kept) {
+    namespace fs = std::filesystem;
+    const fs::path partial = file.string() + ".partial";
+    for (const fs::path& path : {file, partial}) {
+        if (const auto why = engine::OutputFile::refusal(path)) {
+            error = "cannot record to " + path.string() + ": " + *why;
+            return nullptr;
+        }
+    }
+    kept.clear();
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(partial, ec))) {
+        for (int n = 1; kept.empty(); ++n) {
+            const fs::path aside = partial.string() + "-" + std::to_string(n);
+            if (!fs::exists(fs::symlink_status(aside, ec))) {
+                kept = aside;
+            }
+        }
+        fs::rename(partial, kept, ec);
+        if (ec) {
+            error = "cannot keep the partial recording " + partial.string() + " as " +
+                    kept.string() + ": " + ec.message();
+            return nullptr;
+        }
+    }
+    auto out = engine::OutputFile::at(file, partial);
+    if (!out.isOpen() || !out.write(headerText(facts))) {
+        error = "cannot record: " + engine::outputFailure("write", partial, errno);
         return nullptr;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot record to " + file.string() + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    out << headerText(facts) << std::flush;
-    return std::unique_ptr<Recorder>(new Recorder(file, std::move(out)));
+    out.keep(); // whatever ends the session, what it played stays
+    return std::unique_ptr<Recorder>(new Recorder(std::move(out)));
 }
 
-Recorder::Recorder(std::filesystem::path file, std::ofstream out)
-    : file_(std::move(file)), out_(std::move(out)) {}
-
 void Recorder::write(const RecordedInput& input) {
-    out_ << inputText(input) << std::flush;
+    failed_ = !out_.write(inputText(input)) || failed_;
 }
 
 void Recorder::typed(engine::Engine& engine, std::string_view line) {
@@ -98,10 +113,14 @@ void Recorder::action(engine::Engine& engine, const PlayerAction& action) {
 }
 
 bool Recorder::finish(engine::Engine& engine, std::string& error) {
-    out_ << endText(engine.time().frameCount(), sceneHash(engine));
-    out_.close();
-    if (out_.fail()) {
-        error = "could not write the recording " + file_.string() + " whole";
+    if (failed_ || !out_.write(endText(engine.time().frameCount(), sceneHash(engine))) ||
+        !out_.finish()) {
+        error = "could not write the recording " + out_.workingPath().string() + " whole";
+        return false;
+    }
+    if (!out_.replaceTarget()) {
+        error = "the recording stays as " + out_.workingPath().string() + ": " +
+                engine::outputFailure("rename", out_.workingPath(), errno);
         return false;
     }
     return true;

@@ -2,9 +2,9 @@
 
 #include "app/replay/Recording.hpp"
 #include "app/session/GameSession.hpp"
+#include "platform/engine/OutputFile.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,9 +12,10 @@
 namespace app {
 
 /// Writes a recording of a session as it is played (the format is in README.md, "Recording
-/// and replaying a session"). Each line goes to the file as soon as it is known, so that a
-/// session that ends badly still leaves what it played; only `finish` writes the end line that
-/// makes the recording whole.
+/// and replaying a session"). Each line goes to "FILE.partial" beside FILE as soon as it is
+/// known, so that a session that is killed still leaves what it played (which `replay` plays up
+/// to its last whole line); only `finish` writes the end line that makes the recording whole and
+/// renames it to FILE, so that an old recording at FILE stays until the new one is whole.
 class Recorder {
 public:
     /// The facts of a session about to start with `options`: its seed, platform, clock, ads
@@ -23,9 +24,13 @@ public:
     static std::optional<RecordedFacts> describe(const SessionOptions& options, Frontend frontend,
                                                  std::string program, bool traceAds,
                                                  std::string& error);
-    /// Creates (or replaces) `file` and writes the header; null with `error` set when it cannot.
+    /// Starts the recording for `file` and writes the header; null with `error` set when it
+    /// cannot (or `file` is a symlink, folder, FIFO or device). A partial recording that an
+    /// earlier session left is renamed "FILE.partial-N" (the first free N), which `kept` is set
+    /// to (empty when there was none).
     static std::unique_ptr<Recorder> open(const std::filesystem::path& file,
-                                          const RecordedFacts& facts, std::string& error);
+                                          const RecordedFacts& facts, std::string& error,
+                                          std::filesystem::path& kept);
 
     /// A line typed in `carcrash play`, just before it runs.
     void typed(engine::Engine& engine, std::string_view line);
@@ -37,16 +42,17 @@ public:
     /// How many of the window's frames pass between two checks of the scene (a second at 60
     /// frames a second), so that a replay that goes another way is found near where it did.
     static constexpr int kCheckEvery = 60;
-    /// Writes the end line with the frame and the scene as they are now. False, with `error`
-    /// set, when any line could not be written.
+    /// Writes the end line with the frame and the scene as they are now and renames the
+    /// recording to its file. False, with `error` set, when any line could not be written or the
+    /// rename failed (the partial file is then left).
     bool finish(engine::Engine& engine, std::string& error);
 
 private:
-    Recorder(std::filesystem::path file, std::ofstream out);
+    explicit Recorder(engine::OutputFile out) : out_(std::move(out)) {}
     void write(const RecordedInput& input);
 
-    std::filesystem::path file_;
-    std::ofstream out_;
+    engine::OutputFile out_;
+    bool failed_ = false;      // a line could not be written
     PlayerAction::Drive held_; // the held driving keys written last
     int steps_ = 0;
 };

@@ -288,6 +288,11 @@ private:
 
     void readInputs() {
         for (;;) {
+            if (text_.find('\n') == std::string_view::npos) {
+                // Cut short: what follows the last whole line is a line the kill cut.
+                recording_.cutAfterLine = line_;
+                return;
+            }
             std::string_view rest = expectLine("its 'end' line");
             const std::string_view first = word(rest);
             if (first == "end") {

@@ -62,10 +62,13 @@ struct RecordedInput {
     std::uint64_t hash = 0;
 };
 
-/// A whole recording: the facts, the inputs in order, and how the game stood at its end.
+/// A recording: the facts, the inputs in order, and how the game stood at its end. A recording
+/// cut short (by a kill, after its header) has no end line: `cutAfterLine` is then the last line
+/// it holds whole, and the inputs are those up to there.
 struct Recording {
     RecordedFacts facts;
     std::vector<RecordedInput> inputs;
+    std::optional<int> cutAfterLine;
     int endLine = 0;
     std::uint64_t endFrame = 0;
     std::uint64_t endHash = 0;
@@ -80,8 +83,9 @@ inline constexpr std::size_t kRecordingLimit = std::size_t{64} << 20;
 inline constexpr std::uint64_t kLongestRecording = 10'000'000'000;
 
 /// The recording in `text`, read from the file `name`: nothing, with `error` set to
-/// "NAME:LINE: what is wrong", when it is not a whole recording of this format. Any bytes are
-/// safe to give.
+/// "NAME:LINE: what is wrong", when it is not a recording of this format. One whose header is
+/// whole and whose text ends before its end line is read up to its last whole line (see
+/// Recording::cutAfterLine). Any bytes are safe to give.
 std::optional<Recording> parseRecording(std::string_view text, const std::string& name,
                                         std::string& error);
 /// The recording in `file` (a regular file within kRecordingLimit), as parseRecording.

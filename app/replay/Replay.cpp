@@ -75,6 +75,14 @@ std::unique_ptr<Replay> Replay::prepare(const std::filesystem::path& file,
     if (!differences.empty() && !force) {
         return nullptr;
     }
+    if (recording->cutAfterLine) {
+        const int line = *recording->cutAfterLine;
+        printer.problem("warning",
+                        "warning: " + file.string() + ":" + std::to_string(line) +
+                            ": the recording was cut short here (it has no end line); it is "
+                            "replayed up to this line",
+                        JsonObject().add("file", file.string()).add("line", line));
+    }
     std::unique_ptr<Replay> replay(new Replay(std::move(*recording), file.string(), force));
     replay->folder_ = engine::TempFolder("carcrash-replay");
     if (replay->folder_.path().empty()) {
@@ -161,6 +169,9 @@ int Replay::run(GameSession& session, CommandInterpreter& interpreter) {
                 applyOnScreen(session, *action, printer);
             }
         }
+    }
+    if (recording_.cutAfterLine) {
+        return wentAnotherWay_ ? 1 : 0; // no end to hold the game to
     }
     const bool atEnd =
         onTrack(session, printer, recording_.endLine, recording_.endFrame, recording_.endHash);

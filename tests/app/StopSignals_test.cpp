@@ -102,7 +102,7 @@ TEST(StopSignals, AScriptEndsBetweenFramesOnEachStopSignal) {
     }
 }
 
-// A recorded session ended by a signal is whole: it has its end line and replays.
+// A recorded session ended by a stop signal is whole: it has its end line and replays.
 TEST(StopSignals, ARecordingEndedByASignalIsWholeAndReplays) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the web build starts no other processes";
@@ -119,6 +119,15 @@ TEST(StopSignals, ARecordingEndedByASignalIsWholeAndReplays) {
         const Ended replayed = stopped({"replay", recording}, 0, folder.path() / "replay.txt");
         EXPECT_EQ(replayed.status, 0) << replayed.output;
     }
+    // A kill leaves the partial recording beside the whole one, which stays; it replays.
+    const std::string whole = bytesOf(recording);
+    stopped({"--settings", settings, "play", "--record", recording}, SIGKILL,
+            folder.path() / "output.txt");
+    EXPECT_EQ(bytesOf(recording), whole);
+    const Ended replayed =
+        stopped({"replay", recording + ".partial"}, 0, folder.path() / "replay.txt");
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_THAT(replayed.output, HasSubstr("the recording was cut short here"));
 }
 
 } // namespace

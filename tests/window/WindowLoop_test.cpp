@@ -278,7 +278,8 @@ TEST(WindowLoop, AGamepadSessionReplays) {
     const auto facts =
         app::Recorder::describe(options, app::Frontend::Window, "test", false, error);
     ASSERT_TRUE(facts) << error;
-    auto recorder = app::Recorder::open(recording, *facts, error);
+    std::filesystem::path kept;
+    auto recorder = app::Recorder::open(recording, *facts, error, kept);
     ASSERT_TRUE(recorder) << error;
     std::string played;
     {

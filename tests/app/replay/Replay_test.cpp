@@ -63,7 +63,8 @@ protected:
         std::string error;
         const auto facts = app::Recorder::describe(options, frontend, "test", false, error);
         EXPECT_TRUE(facts) << error;
-        auto recorder = app::Recorder::open(recording, *facts, error);
+        std::filesystem::path kept;
+        auto recorder = app::Recorder::open(recording, *facts, error, kept);
         EXPECT_TRUE(recorder) << error;
         played.start(options);
         return recorder;
@@ -137,6 +138,43 @@ TEST_F(ReplayTest, PlaysASessionAgainByteForByte) {
     EXPECT_EQ(replayed.err.str(), "");
     EXPECT_THAT(played.out.str(), HasSubstr("error: no object 'Nowhere'"));
     EXPECT_EQ(readFile(options.settingsFile), settingsAfterSession);
+}
+
+// A recording is written beside its file and renamed when whole, so an older one stays until
+// then; a kill leaves the partial one, which replays up to its last line with one warning, and
+// the next recording to the same file keeps it under a name of its own.
+TEST_F(ReplayTest, APartialRecordingSurvivesAKillAndReplaysWhatItHas) {
+    writeFile(recording, "the old recording");
+    const fs::path partial = recording.string() + ".partial";
+    {
+        auto recorder = startRecording(app::Frontend::Play);
+        for (const char* line : {"click Canvas/Play", "wait 1"}) {
+            recorder->typed(played.session->engine(), line);
+            app::playLine(*played.interpreter, line);
+        }
+        EXPECT_EQ(readFile(recording), "the old recording");
+        EXPECT_THAT(readFile(partial), HasSubstr(" click Canvas/Play\n"));
+    } // as a kill leaves it: no end line, not renamed
+    ASSERT_TRUE(fs::exists(partial));
+    fs::copy_file(partial, recording, fs::copy_options::overwrite_existing);
+
+    Side replayed;
+    EXPECT_EQ(replay(replayed), 0) << replayed.err.str();
+    EXPECT_EQ(replayed.out.str(), played.out.str());
+    const std::string warnings = replayed.err.str();
+    EXPECT_THAT(warnings, HasSubstr(": the recording was cut short here"));
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+
+    std::string error;
+    const auto facts = app::Recorder::describe(options, app::Frontend::Play, "test", false, error);
+    fs::path kept;
+    auto next = app::Recorder::open(recording, *facts, error, kept);
+    ASSERT_TRUE(next) << error;
+    EXPECT_EQ(kept, fs::path(partial.string() + "-1"));
+    EXPECT_THAT(readFile(kept), HasSubstr(" click Canvas/Play\n"));
+    ASSERT_TRUE(next->finish(played.session->engine(), error)) << error;
+    EXPECT_FALSE(fs::exists(partial));
+    EXPECT_THAT(readFile(recording), HasSubstr("\nend "));
 }
 
 // A window session replays headless: its keys, held driving keys, frames of uneven real steps
@@ -388,6 +426,27 @@ TEST(Recording, ReadsTheWindowsCommandsAsPlayerActions) {
 }
 
 // A recording is hostile input: every fault is named with the file and line, never a crash.
+// A recording whose header is whole and whose text a kill cut (before its end line, or inside
+// a line) is read up to its last whole line, which it says.
+TEST(Recording, ACutShortRecordingIsReadUpToItsLastWholeLine) {
+    const std::string good = sampleRecording();
+    std::string error;
+    const auto whole = app::parseRecording(good, "rec", error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_EQ(whole->cutAfterLine, std::nullopt);
+    const std::string noEnd = good.substr(0, good.rfind("end "));
+    for (const std::string& text : {noEnd, noEnd + "end 12", good.substr(0, good.size() - 3)}) {
+        const auto cut = app::parseRecording(text, "rec", error);
+        ASSERT_TRUE(cut) << error;
+        EXPECT_EQ(cut->cutAfterLine, whole->endLine - 1);
+        EXPECT_EQ(cut->inputs.size(), whole->inputs.size());
+    }
+    const std::string lastInput = noEnd.substr(0, noEnd.rfind('\n', noEnd.size() - 2) + 1);
+    const auto cut = app::parseRecording(lastInput + "1", "rec", error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_EQ(cut->inputs.size(), whole->inputs.size() - 1);
+}
+
 TEST(Recording, NamesTheLineAndTheFaultOfABadFile) {
     const std::string good = sampleRecording();
     const auto replaced = [&good](const std::string& from, const std::string& to) {
@@ -412,10 +471,6 @@ TEST(Recording, NamesTheLineAndTheFaultOfABadFile) {
         {"not a recording", "hello\n", "rec:1: this is not a carcrash recording"},
         {"another format", replaced("carcrash-recording 1", "carcrash-recording 2"),
          "rec:1: the recording is in format 2; this program reads format 1"},
-        {"cut in a line", good.substr(0, good.size() - 3),
-         "rec:" + endLine + ": the file ends inside this line"},
-        {"no end", good.substr(0, good.rfind("end ")),
-         "rec:" + endLine + ": the file ends before its 'end' line"},
         {"no begin", good.substr(0, good.find("begin")), "the file ends before 'begin'"},
         {"a fact missing", replaced("seed 18446744073709551615\n", ""),
          "the header has no 'seed' line"},
@@ -477,10 +532,11 @@ TEST(Recorder, RefusesWhatItCannotWriteOrRead) {
     const auto facts = app::Recorder::describe(options, app::Frontend::Play, "test", false, error);
     ASSERT_TRUE(facts) << error;
     EXPECT_EQ(facts->settings, std::nullopt);
-    EXPECT_FALSE(app::Recorder::open(folder.path(), *facts, error));
+    std::filesystem::path kept;
+    EXPECT_FALSE(app::Recorder::open(folder.path(), *facts, error, kept));
     EXPECT_THAT(error,
                 HasSubstr("cannot record to " + folder.path().string() + ": it is a directory"));
-    EXPECT_FALSE(app::Recorder::open("/dev/null", *facts, error));
+    EXPECT_FALSE(app::Recorder::open("/dev/null", *facts, error, kept));
     EXPECT_THAT(error, HasSubstr("cannot record to /dev/null: "));
 }
 
