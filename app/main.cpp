@@ -393,6 +393,11 @@ int main(int argc, char** argv) {
     componentsCmd->add_flag("--markdown", markdown, "as the page content/COMPONENTS.md");
 
     app::LogPrinter printer(std::cout, std::cerr, requestedFormat(argc, argv));
+    if (printer.format() == app::LogFormat::Json) {
+        app::GlWindow::routeSdlMessages([&printer](const std::string& text) {
+            printer.problem("warning", "carcrash: warning: SDL: " + text);
+        });
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -142,4 +142,12 @@ void GlWindow::setFullscreen(bool fullscreen) {
     SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void GlWindow::routeSdlMessages(std::function<void(const std::string&)> message) {
+    static std::function<void(const std::string&)> routed;
+    routed = std::move(message);
+    SDL_LogSetOutputFunction(
+        [](void*, int, SDL_LogPriority, const char* text) { routed(text != nullptr ? text : ""); },
+        nullptr);
+}
+
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,10 @@ public:
     /// Opens the window; null with `error` saying why (no display, no OpenGL 3.3) when it
     /// cannot.
     static std::unique_ptr<GlWindow> open(const WindowOptions& options, std::string& error);
+    /// Every message SDL logs (for the window, the sound card or gamepads) goes to `message`,
+    /// with its text, instead of to the error stream as a raw line. `message` must outlive SDL's
+    /// use; it is called on whichever thread SDL logs on.
+    static void routeSdlMessages(std::function<void(const std::string&)> message);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;

@@ -333,4 +333,12 @@ TEST(WindowLoop, AGamepadSessionReplays) {
     EXPECT_EQ(out.str(), played);
 }
 
+// With JSON lines, SDL's own messages reach the program's log instead of the error stream.
+TEST(GlWindow, SdlsMessagesGoWhereTheProgramRoutesThem) {
+    static std::vector<std::string> routed;
+    app::GlWindow::routeSdlMessages([](const std::string& text) { routed.push_back(text); });
+    SDL_LogCritical(SDL_LOG_CATEGORY_VIDEO, "no %s here", "display");
+    EXPECT_EQ(routed, std::vector<std::string>{"no display here"});
+}
+
 } // namespace
