@@ -148,4 +148,15 @@ render::ScreenRect GameView::adCloseButton(int width, int height) {
     return {static_cast<float>(width) - side - 16 * scale, 16 * scale, side, side};
 }
 
+std::vector<std::string> GameView::untoldPictureProblems() {
+    std::vector<std::string> untold;
+    for (const auto& [sprite, problem] : screens_.pictures().problems()) {
+        if (toldPictures_.insert(sprite).second) {
+            untold.push_back("the sprite '" + sprite +
+                             "' is drawn without its picture: " + problem);
+        }
+    }
+    return untold;
+}
+
 } // namespace app

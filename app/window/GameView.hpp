@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ public:
     static render::ScreenRect adCloseButton(int width, int height);
     /// What the last `draw` drew of the scene.
     const render::RenderStats& stats() const { return stats_; }
+    /// "file: what is wrong" for each picture that could not be read and that this has not
+    /// returned before, so that each is told once.
+    std::vector<std::string> untoldPictureProblems();
 
 private:
     void drawHud(const engine::Engine& engine, const Hud& hud);
@@ -82,6 +86,7 @@ private:
     render::SceneRenderer scene_;
     render::ScreenRenderer screens_;
     render::RenderStats stats_;
+    std::set<std::string, std::less<>> toldPictures_;
 };
 
 } // namespace app

@@ -22,8 +22,13 @@ bool isShotName(const std::string& name) {
 } // namespace
 
 void ShotCommand::install(CommandInterpreter& interpreter, GameSession& session) {
-    interpreter.setCamera(
-        [this, &session](const std::string& name) { return shot(name, session.engine()); });
+    interpreter.setCamera([this, &session, &interpreter](const std::string& name) {
+        CommandResult result = shot(name, session.engine());
+        for (const std::string& problem : view_.view().untoldPictureProblems()) {
+            interpreter.printer().problem("warning", "carcrash: warning: " + problem);
+        }
+        return result;
+    });
 }
 
 CommandResult ShotCommand::shot(const std::string& name, const engine::Engine& engine) {

@@ -17,6 +17,7 @@ public:
     ShotCommand(OffscreenView& view, std::filesystem::path folder)
         : view_(view), folder_(std::move(folder)) {}
     /// Makes this the interpreter's camera for `shot`; this must outlive the interpreter's use.
+    /// A picture that cannot be drawn is a warning on the interpreter's printer, once.
     void install(CommandInterpreter& interpreter, GameSession& session);
 
 private:

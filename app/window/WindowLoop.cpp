@@ -614,6 +614,9 @@ void WindowLoop::drawFrame(double seconds, bool takeInput) {
     hud.starvedSoundBlocks = device != nullptr ? device->starvedBlocks() : 0;
     const ViewInput input =
         view_.draw(session_.engine(), width, height, static_cast<float>(seconds), hud, overlay);
+    for (const std::string& problem : view_.untoldPictureProblems()) {
+        interpreter_.printer().problem("warning", "carcrash: warning: " + problem);
+    }
     // Asking the driver costs a round trip in a browser: once for each size drawn at.
     if (width != checkedWidth_ || height != checkedHeight_) {
         checkedWidth_ = width;

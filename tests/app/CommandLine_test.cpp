@@ -300,4 +300,26 @@ TEST(CommandLine, WindowWithoutADisplaySaysSo) {
                               "WAYLAND_DISPLAY is set)\n");
 }
 
+// A picture of the content that cannot be read is drawn as a flat rectangle, and `shot` says
+// so once, however many pictures it takes.
+TEST(CommandLine, ShotWarnsOnceOfAPictureItCannotDraw) {
+    engine::TempFolder folder("carcrash-cli");
+    const fs::path content = folder.path() / "content";
+    fs::copy(std::getenv("CARCRASH_CONTENT"), content, fs::copy_options::recursive);
+    fs::remove(content / "pictures/Button.png");
+    std::ofstream(content / "pictures/Button.png") << "P5\n2 2\n65535\n" << std::string(8, '\xFF');
+    const std::string script = (folder.path() / "shots.scn").string();
+    std::ofstream(script) << "shot one\nwait 1f\nshot two\n";
+    const Outcome outcome = runProgram({"--content", content.string(), "--settings",
+                                        (folder.path() / "settings.txt").string(), "shot", script,
+                                        "--out", folder.path().string(), "--size", "64x64"});
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    const std::string warning = "carcrash: warning: the sprite 'Button' is drawn without its "
+                                "picture: " +
+                                (content / "pictures/Button.png").string() +
+                                ": it is not a PNG file";
+    EXPECT_THAT(outcome.output, HasSubstr(warning));
+    EXPECT_EQ(outcome.output.find(warning), outcome.output.rfind(warning)) << outcome.output;
+}
+
 } // namespace
