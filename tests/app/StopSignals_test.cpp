@@ -1,4 +1,4 @@
-#include "support/TempFolder.hpp"
+#include "platform/engine/TempFolder.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -75,7 +75,7 @@ TEST(StopSignals, AScriptEndsBetweenFramesOnEachStopSignal) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the web build starts no other processes";
 #endif
-    testing_support::TempFolder folder("carcrash-stop");
+    engine::TempFolder folder("carcrash-stop");
     const std::string script = (folder.path() / "long.scn").string();
     std::ofstream(script) << "wait 86400\nexpect scene nowhere\n";
     const std::string settings = (folder.path() / "settings.txt").string();
@@ -107,7 +107,7 @@ TEST(StopSignals, ARecordingEndedByASignalIsWholeAndReplays) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the web build starts no other processes";
 #endif
-    testing_support::TempFolder folder("carcrash-stop");
+    engine::TempFolder folder("carcrash-stop");
     const std::string settings = (folder.path() / "settings.txt").string();
     const std::string recording = (folder.path() / "session.rec").string();
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
