@@ -1,5 +1,6 @@
 #include "app/terminal/Terminal.hpp"
 #include "platform/engine/TempFolder.hpp"
+#include "support/ChildLeakCheck.hpp"
 #include "support/JsonLines.hpp"
 
 #include <array>
@@ -303,6 +304,7 @@ TEST(CommandLine, WindowWithoutADisplaySaysSo) {
 // A picture of the content that cannot be read is drawn as a flat rectangle, and `shot` says
 // so once, however many pictures it takes.
 TEST(CommandLine, ShotWarnsOnceOfAPictureItCannotDraw) {
+    const testing_support::ChildLeakCheckOff driverLeaks;
     engine::TempFolder folder("carcrash-cli");
     const fs::path content = folder.path() / "content";
     fs::copy(std::getenv("CARCRASH_CONTENT"), content, fs::copy_options::recursive);

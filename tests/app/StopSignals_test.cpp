@@ -1,4 +1,5 @@
 #include "platform/engine/TempFolder.hpp"
+#include "support/ChildLeakCheck.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -95,6 +97,10 @@ TEST(StopSignals, AScriptEndsBetweenFramesOnEachStopSignal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[2] + " " + c.name);
+        std::optional<testing_support::ChildLeakCheckOff> driverLeaks;
+        if (c.args[2] == "shot") {
+            driverLeaks.emplace();
+        }
         const Ended ended = stopped(c.args, c.signal, folder.path() / "output.txt");
         EXPECT_EQ(ended.status, 128 + c.signal) << ended.output;
         EXPECT_THAT(ended.output, HasSubstr(script + ":1: stopped by " + c.name));
