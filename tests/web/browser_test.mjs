@@ -4,8 +4,8 @@
 // paint, a tap on Play, the touch controls held to drive (two fingers at once) into the crash and
 // on to the run end, the menu, then a reload that keeps the paint; a screenshot of each step in
 // OUT, each checked for a colour in a region. The session is recorded in the browser and
-// replayed by the web build under node, whose scene-hash checks must all agree, and by the native
-// program, whose agreement is reported.
+// replayed by the web build under node and by the native program, whose scene-hash checks must
+// all agree.
 //
 //   node tests/web/browser_test.mjs NATIVE_CARCRASH OUT_DIR
 //
@@ -314,14 +314,10 @@ try {
   writeFileSync(join(outDir, 'web-replay.log'), webReplay.stdout + webReplay.stderr);
   check(webReplay.status === 0, 'the web build replays the browser\'s session with every scene-hash check agreeing' +
         (webReplay.status === 0 ? '' : ': ' + lastLines(webReplay)));
-  // The native build's Bullet calls glibc's sin, cos and atan2, the web build's musl's, which
-  // differ in the last bit for some angles; after a crash the physics can part by a hair. Until
-  // both builds share one maths library, a parting here is reported, not failed.
   const replay = spawnSync(nativeProgram, ['replay', recordingFile], { encoding: 'utf8' });
   writeFileSync(join(outDir, 'native-replay.log'), replay.stdout + replay.stderr);
-  console.log(replay.status === 0
-                  ? 'ok: the native program replays the browser\'s session with every scene-hash check agreeing'
-                  : 'known: the native program parts from the browser\'s session: ' + lastLines(replay));
+  check(replay.status === 0, 'the native program replays the browser\'s session with every scene-hash check agreeing' +
+        (replay.status === 0 ? '' : ': ' + lastLines(replay)));
 
   // A reload keeps the paint: the settings live in the browser's storage.
   await open('');
