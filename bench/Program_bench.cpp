@@ -7,6 +7,7 @@
 // Figures: "cpu", the child's CPU seconds per run (user and system, from wait4), and "wall",
 // its wall-clock seconds per run; for the encoding, the process's CPU seconds per picture.
 
+#include "platform/engine/TempFolder.hpp"
 #include "platform/render/Picture.hpp"
 
 #include <benchmark/benchmark.h>
@@ -78,31 +79,11 @@ void timeChild(benchmark::State& state, const std::vector<std::string>& argv) {
     state.counters["wall"] = total.wall / runs;
 }
 
-/// A fresh folder in the temporary directory (empty when none could be made), removed with
-/// what it holds at the end.
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string name = std::filesystem::temp_directory_path() / "carcrash-bench-XXXXXX";
-        if (::mkdtemp(name.data()) != nullptr) {
-            path = name;
-        }
-    }
-    ~Folder() {
-        std::error_code ignored;
-        if (!path.empty()) {
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-};
-
 /// A scenario that takes one picture of the game's first screen, in a folder of its own.
 struct ShotScenario {
-    Folder folder;
-    std::string script = (folder.path / "one.scn").string();
-    std::string out = (folder.path / "pictures").string();
+    engine::TempFolder folder{"carcrash-bench"};
+    std::string script = (folder.path() / "one.scn").string();
+    std::string out = (folder.path() / "pictures").string();
 
     ShotScenario() { std::ofstream(script) << "wait 1f\nshot first\n"; }
     std::vector<std::string> command() const {
