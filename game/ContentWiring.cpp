@@ -1,6 +1,5 @@
 #include "game/ContentWiring.hpp"
 
-#include "game/levels/RunEndConditions.hpp"
 #include "platform/scenedata/Content.hpp"
 #include "platform/scenedata/FieldKind.hpp"
 
@@ -270,27 +269,6 @@ void checkRestart(const Placed& runEnd, std::vector<Diagnostic>& warnings) {
 }
 
 // A release without one of its objects never happens.
-/// A box whose corners cross holds no place: the run would end on its first frame.
-void checkBounds(const Placed& p, std::vector<Diagnostic>& faults) {
-    const RunEndConditions defaults;
-    const auto corner = [&](std::string_view field, engine::Vector3 fallback) {
-        const auto index = fieldIndex(p.data, field);
-        const auto* data = index < p.data.values.size()
-                               ? std::any_cast<engine::Vector3>(&p.data.values[index])
-                               : nullptr;
-        return data != nullptr ? *data : fallback;
-    };
-    const engine::Vector3 low = corner("boundsMin", defaults.boundsMin);
-    const engine::Vector3 high = corner("boundsMax", defaults.boundsMax);
-    if (low.x < high.x && low.y < high.y && low.z < high.z) {
-        return;
-    }
-    const scenedata::Mark mark = markOf(p.data, "boundsMax", std::nullopt);
-    faults.push_back({p.file, mark.line, mark.column,
-                      p.path + ": RunEndConditions.boundsMin is not below boundsMax on every axis, "
-                               "so the run ends at once"});
-}
-
 void checkRelease(const Placed& p, std::vector<Diagnostic>& warnings) {
     for (const char* field : {"parentObject", "childObject"}) {
         if (fieldData<engine::Ref<engine::GameObject>>(p.data, field).path.empty()) {
@@ -325,8 +303,6 @@ WiringReport checkWiring(const Content& content) {
             checkRelease(p, report.warnings);
         } else if (kind == "VelmarAds") {
             checkRestart(p, report.warnings);
-        } else if (kind == "RunEndConditions") {
-            checkBounds(p, faults);
         }
     });
     // Each car once, as the first list that holds it names it.

@@ -26,9 +26,7 @@ struct WiringReport {
 ///  - every car of the carousel and of the spawners is tagged "Player" (the camera, the
 ///    spawned car's driving and the crash all find the player's car by that tag), on a layer
 ///    that every AI car's RagdollYaratCs (isAI) names in tetiklemeKatmanlari (else AI cars
-///    never react to it);
-///  - every RunEndConditions' boundsMin lies below its boundsMax on every axis (else the run
-///    ends on its first frame).
+///    never react to it).
 /// Warnings:
 ///  - a run end's Restart button (VelmarAds.restartBtn) that loads a scene other than its own
 ///    (a level copied from another that still restarts the original);

@@ -118,7 +118,8 @@ void registerLevels(scenedata::Registry& registry) {
         .field("restSpeed", &RunEndConditions::restSpeed, scenedata::Range{0, 100})
         .means("below this speed, m/s, the crashed car is at rest")
         .field("restSeconds", &RunEndConditions::restSeconds, scenedata::Range{0, 3600})
-        .means("how long the crashed car stays at rest before the run ends, s");
+        .means("how long the crashed car stays at rest before the run ends, s")
+        .below<engine::Vector3>("boundsMin", "boundsMax", "so the run ends at once");
 }
 
 void registerCrash(scenedata::Registry& registry) {

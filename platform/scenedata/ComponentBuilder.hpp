@@ -6,6 +6,7 @@
 #include "platform/scenedata/Registry.hpp"
 
 #include <any>
+#include <cassert>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -93,6 +94,38 @@ public:
         return *this;
     }
 
+    /// A rule between two number or point fields described before: `lower` lies below `upper`,
+    /// on every axis for points. A file whose values (the class's defaults for those it leaves
+    /// out) break it has a fault at the value of `upper` (at the component when it leaves
+    /// `upper` out) that names both values and ends with `consequence`:
+    ///
+    ///     .below<float>("nearPlane", "farPlane", "so the camera sees nothing")
+    template <class V>
+    requires std::is_arithmetic_v<V> || std::is_same_v<V, engine::Vector3> ComponentBuilder&
+    below(std::string_view lower, std::string_view upper, std::string consequence) {
+        const std::size_t low = fieldIndex(lower);
+        const std::size_t high = fieldIndex(upper);
+        const V lowDefault = std::any_cast<V>(type_.fields()[low].defaultData);
+        const V highDefault = std::any_cast<V>(type_.fields()[high].defaultData);
+        const std::string what = type_.name() + "." + std::string(lower) + " ";
+        const std::string than = " is not below " + std::string(upper) + " ";
+        const std::string why =
+            std::string(std::is_same_v<V, engine::Vector3> ? " on every axis" : "") + ", " +
+            std::move(consequence);
+        type_.addRule(
+            {high, [=](const std::vector<std::any>& values) -> std::optional<std::string> {
+                 const V* a = std::any_cast<V>(&values[low]);
+                 const V* b = std::any_cast<V>(&values[high]);
+                 const V& l = a != nullptr ? *a : lowDefault;
+                 const V& h = b != nullptr ? *b : highDefault;
+                 if (liesBelow(l, h)) {
+                     return std::nullopt;
+                 }
+                 return what + FieldKind<V>::show(l) + than + FieldKind<V>::show(h) + why;
+             }});
+        return *this;
+    }
+
     /// An event without a value (a button's click). Its bindings are added to the event.
     template <class C>
     requires std::is_base_of_v<C, T> ComponentBuilder& event(std::string name,
@@ -146,6 +179,17 @@ private:
     // The registry finds a type's components by its name, so a component of this type is a T.
     static T& self(engine::Component& c) { return static_cast<T&>(c); }
 
+    static bool liesBelow(double low, double high) { return low < high; }
+    static bool liesBelow(engine::Vector3 low, engine::Vector3 high) {
+        return low.x < high.x && low.y < high.y && low.z < high.z;
+    }
+
+    std::size_t fieldIndex(std::string_view name) const {
+        const FieldInfo* field = type_.field(name);
+        assert(field != nullptr && "a rule names fields described before it");
+        return static_cast<std::size_t>(field - type_.fields().data());
+    }
+
     template <class Value> static constexpr ArgumentKind argumentKind() {
         if constexpr (std::is_same_v<Value, std::string>) {
             return ArgumentKind::String;
@@ -168,7 +212,11 @@ private:
         info.name = std::move(name);
         info.kind = Kind::name(registry_);
         info.required = presence == Required;
-        info.defaultText = Kind::show(get(static_cast<const T&>(type_.prototype())));
+        const auto& defaults = static_cast<const T&>(type_.prototype());
+        info.defaultText = Kind::show(get(defaults));
+        if constexpr (std::is_same_v<typename Kind::Data, V>) {
+            info.defaultData = get(defaults);
+        }
         info.show = [get](const engine::Component& c) {
             return Kind::show(get(static_cast<const T&>(c)));
         };

@@ -87,4 +87,9 @@ void ComponentType::addOperation(OperationInfo operation) {
     operations_.push_back(std::move(operation));
 }
 
+void ComponentType::addRule(FieldRule rule) {
+    assert(rule.field < fields_.size() && "a rule stands at a described field");
+    rules_.push_back(std::move(rule));
+}
+
 } // namespace scenedata

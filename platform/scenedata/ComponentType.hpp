@@ -3,6 +3,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -44,6 +45,9 @@ struct FieldInfo {
     /// itself through such fields.
     bool placesAtStart = false;
     std::string defaultText; ///< the class's own default, as a file would write it
+    /// The class's own default as `read` gives a value, for a kind whose value is its own
+    /// data (a number, a string, a point, a colour); empty for references and lists.
+    std::any defaultData;
     /// One line saying what the field is for, in the words of whoever writes content.
     std::string meaning;
     /// Reads and checks a value; an empty result when it has a fault, which it has reported.
@@ -58,6 +62,16 @@ struct FieldInfo {
     std::function<std::string(const engine::Component&)> show;
     /// Sets the live value made from what `read` gave on a component of the class.
     std::function<void(engine::Component&, const std::any&, const Linker&)> apply;
+};
+
+/// A condition between fields of a class that no one value breaks alone (a near plane below a
+/// far plane). It is checked on what a file gives a component once each value has read
+/// without a fault.
+struct FieldRule {
+    std::size_t field; ///< the index of the field whose value a broken rule stands at
+    /// The fault's text when the values, by the class's field order (an empty value for a
+    /// field the file leaves out, which then has the class's default), break the rule.
+    std::function<std::optional<std::string>(const std::vector<std::any>&)> broken;
 };
 
 /// Records the faults of a required field's value that `read` gave at `node`: a value that
@@ -81,6 +95,7 @@ public:
     /// In registration order, which is also the order in which they are set.
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<OperationInfo>& operations() const { return operations_; }
+    const std::vector<FieldRule>& rules() const { return rules_; }
     /// Null when the class has no field or operation of that name.
     const FieldInfo* field(std::string_view name) const;
     const OperationInfo* operation(std::string_view name) const;
@@ -91,6 +106,7 @@ public:
     /// Gives the field (or event) described last its one-line meaning.
     void describeLast(std::string meaning);
     void addOperation(OperationInfo operation);
+    void addRule(FieldRule rule);
 
 private:
     std::string name_;
@@ -98,6 +114,7 @@ private:
     std::shared_ptr<const engine::Component> prototype_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
+    std::vector<FieldRule> rules_;
 };
 
 } // namespace scenedata

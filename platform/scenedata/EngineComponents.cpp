@@ -91,7 +91,8 @@ void registerEngineComponents(Registry& registry) {
         .means("the colour behind everything drawn")
         .field("fogDistance", &Camera::fogDistance, Range{0, 1e6f})
         .means("the distance, in metres, at which haze toward the background hides half of a "
-               "surface; 0 for clear air");
+               "surface; 0 for clear air")
+        .below<float>("nearPlane", "farPlane", "so the camera has no depth to draw");
     registry.add<FollowCamera>("FollowCamera")
         .field("targetTag", &FollowCamera::targetTag)
         .means("the tag of the object it follows")

@@ -128,7 +128,7 @@ std::vector<ObjectData> ObjectFileReader::readScene(const Node& list) {
     }
     std::vector<ObjectData> roots;
     for (const Node& entry : list.items()) {
-        if (auto object = readObject(entry, context, true)) {
+        if (auto object = readObject(entry, context, true, "")) {
             roots.push_back(std::move(*object));
         }
     }
@@ -144,7 +144,7 @@ std::optional<ObjectData> ObjectFileReader::readTemplate(const Node& entry) {
         return std::nullopt;
     }
     index(entry, "", false, context);
-    auto root = readObject(entry, context, false);
+    auto root = readObject(entry, context, false, "");
     return context.faultCount() == before ? root : std::nullopt;
 }
 
@@ -193,7 +193,8 @@ void ObjectFileReader::index(const Node& entry, const std::string& parentPath, b
 }
 
 std::optional<ObjectData> ObjectFileReader::readObject(const Node& entry, ReadContext& context,
-                                                       bool placing) {
+                                                       bool placing,
+                                                       const std::string& parentPath) {
     if (!entry.isMap()) {
         context.fault(entry, "an object is a map with its name, components and children");
         return std::nullopt;
@@ -254,21 +255,22 @@ std::optional<ObjectData> ObjectFileReader::readObject(const Node& entry, ReadCo
     if (placedKey && (components.size() > 0 || children.size() > 0)) {
         context.fault(*placedKey, "a placed template has no components or children of its own");
     }
+    const std::string path = parentPath.empty() ? object.name : parentPath + "/" + object.name;
     for (const Node& c : components.items()) {
-        if (auto component = readComponent(c, context)) {
+        if (auto component = readComponent(c, context, path)) {
             object.components.push_back(std::move(*component));
         }
     }
     for (const Node& c : children.items()) {
-        if (auto child = readObject(c, context, placing)) {
+        if (auto child = readObject(c, context, placing, path)) {
             object.children.push_back(std::move(*child));
         }
     }
     return object;
 }
 
-std::optional<ComponentData> ObjectFileReader::readComponent(const Node& entry,
-                                                             ReadContext& context) {
+std::optional<ComponentData>
+ObjectFileReader::readComponent(const Node& entry, ReadContext& context, const std::string& path) {
     const auto ce = componentEntry(entry);
     const auto type = ce ? registry_.find(ce->name) : nullptr;
     if (!type) {
@@ -278,6 +280,7 @@ std::optional<ComponentData> ObjectFileReader::readComponent(const Node& entry,
     ComponentData data{type, std::vector<std::any>(fields.size()), ce->nameNode.mark(),
                        std::vector<ValueMarks>(fields.size())};
     std::vector<bool> given(fields.size(), false);
+    const std::size_t faultsBefore = context.faultCount();
     if (ce->fields.isMap()) {
         for (const auto& e : context.entries(ce->fields)) {
             const FieldInfo* field = type->field(e.key);
@@ -300,6 +303,15 @@ std::optional<ComponentData> ObjectFileReader::readComponent(const Node& entry,
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].required && !given[i]) {
             context.fault(ce->nameNode, ce->name + " needs field '" + fields[i].name + "'");
+        }
+    }
+    // A rule between values means something only once each of them is sound.
+    if (context.faultCount() == faultsBefore) {
+        for (const FieldRule& rule : type->rules()) {
+            if (auto broken = rule.broken(data.values)) {
+                const Mark at = given[rule.field] ? data.marks[rule.field].at : data.mark;
+                context.fault(at, path + ": " + *broken);
+            }
         }
     }
     return data;

@@ -25,7 +25,8 @@ inline constexpr std::size_t kMaxObjectsPerFile = 1'000'000;
 
 /// Reads the object entries of one scene or template file into checked trees. Every fault is
 /// reported, not only the first: an unknown key, component or field, a value of the wrong
-/// kind, a reference that leads nowhere, a required field left out, two objects with one path.
+/// kind, a reference that leads nowhere, a required field left out, two objects with one path,
+/// values that break a rule of their class (FieldRule).
 /// Object paths in values lead among the objects read by the same call: a scene's objects, or
 /// one template's tree.
 class ObjectFileReader {
@@ -51,8 +52,12 @@ private:
 
     void index(const Node& entry, const std::string& parentPath, bool placing,
                ReadContext& context);
-    std::optional<ObjectData> readObject(const Node& entry, ReadContext& context, bool placing);
-    std::optional<ComponentData> readComponent(const Node& entry, ReadContext& context);
+    /// `parentPath` is empty for a root.
+    std::optional<ObjectData> readObject(const Node& entry, ReadContext& context, bool placing,
+                                         const std::string& parentPath);
+    /// `path` is the object's, for faults that name it.
+    std::optional<ComponentData> readComponent(const Node& entry, ReadContext& context,
+                                               const std::string& path);
 
     const Registry& registry_;
     const Content& names_;

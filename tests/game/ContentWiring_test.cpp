@@ -28,8 +28,6 @@ struct Wiring {
     std::string restart = "level1";
     /// The loose part's release in level1.
     std::string release = "{parentObject: Spawn, childObject: Spawn}";
-    /// The bounds of level1's run-end conditions.
-    std::string bounds = "boundsMin: [-10, -10, -10], boundsMax: [10, 10, 10]";
     /// Each fault as "file:line:column: message", files under the content folder, in order.
     std::vector<std::string> faults = {};
     std::vector<std::string> warnings = {};
@@ -80,8 +78,7 @@ objects:
       - Button: {onClick: [{loadScene: menu}]}
   - name: Ends
     components:
-      - RunEndConditions: {runEnd: RunEnd, )" +
-           w.bounds + R"(}
+      - RunEndConditions: {runEnd: RunEnd, boundsMin: [-10, -10, -10], boundsMax: [10, 10, 10]}
 )";
 }
 
@@ -222,13 +219,6 @@ INSTANTIATE_TEST_SUITE_P(
                .warnings = {"scenes/level1.yaml:16:28: Restart: the Restart button of the run end "
                             "(RunEnd VelmarAds.restartBtn) loads 'level2', not its own scene "
                             "'level1'"}},
-        // Crossed corners (here the default boundsMax below the given boundsMin on y): the
-        // car is out of the level from the first frame. The fault stands on the component, as
-        // boundsMax is not written.
-        Wiring{.name = "RunEndBoundsCrossed",
-               .bounds = "boundsMin: [-10, 400, -10]",
-               .faults = {"scenes/level1.yaml:22:9: Ends: RunEndConditions.boundsMin is not "
-                          "below boundsMax on every axis, so the run ends at once"}},
         Wiring{.name = "ReleaseWithoutItsObjects",
                .release = "{childObject: Spawn}",
                .warnings = {"scenes/level1.yaml:6:9: Level: DetachChildOnEnable.parentObject "

@@ -96,4 +96,25 @@ TEST(GameComponents, ReferencesTheHeadersCallRequiredAreFaultsOfTheContentAtThei
     }
 }
 
+// A car is out of a box whose corners cross from its first frame.
+TEST(GameComponents, RunEndBoundsWhoseCornersCrossAreAFaultNamingBothCorners) {
+    const std::vector<Case> cases = {
+        {"run-end bounds whose corners cross on one axis",
+         "RunEndConditions: {runEnd: A, boundsMin: [-10, 10, -10], boundsMax: [10, 10, 10]}",
+         {"4:77: S: RunEndConditions.boundsMin [-10, 10, -10] is not below boundsMax [10, 10, "
+          "10] on every axis, so the run ends at once"}},
+        {"run-end bounds below the default upper corner they leave out",
+         "RunEndConditions: {runEnd: A, boundsMin: [-10, 400, -10]}",
+         {"4:9: S: RunEndConditions.boundsMin [-10, 400, -10] is not below boundsMax [300, 300, "
+          "1800] on every axis, so the run ends at once"}},
+        {"run-end bounds that hold a box",
+         "RunEndConditions: {runEnd: A, boundsMax: [1, 1, 1]}",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(loadFaults(c), c.faults);
+    }
+}
+
 } // namespace
