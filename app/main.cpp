@@ -205,6 +205,7 @@ std::optional<std::pair<int, int>> parseSize(const std::string& text) {
     return std::pair(w, h);
 }
 
+/// The end of a recorded session: `result`, or 1 when the recording could not be written whole.
 int endRecording(app::Recorder* recorder, app::GameSession& session, const app::LogPrinter& printer,
                  int result) {
     std::string error;
@@ -215,78 +216,449 @@ int endRecording(app::Recorder* recorder, app::GameSession& session, const app::
     return result;
 }
 
-// The window and its loop, on the heap: in a browser the page's frames run the loop after the
-// frame of `window` is gone (the session, the interpreter and the recorder live in main's, which
-// is kept).
+// The program's own options: given before the command or after it.
+struct ProgramOptions {
+    app::SessionOptions session;
+    std::string platform = "android";
+    std::string logFormat = "text";
+    std::string settings;
+    bool noFill = false;
+    bool traceAds = false;
+    bool sound = false;
+};
+
+// The commands' options. Only the chosen command's parser fills its own; commands that take
+// the same option (a recording file, a script, a size) share its member.
+struct CommandOptions {
+    std::string recordFile;
+    std::string script;
+    std::string hashesFile;
+    std::string size = "1280x720";
+    std::string checkDir;
+    app::WindowOptions window;
+    bool mute = false;
+    bool touch = false;
+    std::string shotFolder;
+    std::string replayFile;
+    bool force = false;
+    std::string componentName;
+    bool markdown = false;
+};
+
+// One run of the program: its parsed command line, and where it prints.
+struct Invocation {
+    const CLI::App& cli;
+    const CLI::App& command;
+    ProgramOptions& program;
+    CommandOptions& given;
+    app::LogPrinter& printer;
+};
+
+const CLI::Validator& notEmptyFile() {
+    static const CLI::Validator check(notEmpty, "FILE", "not empty");
+    return check;
+}
+
+const CLI::Validator& sizeCheck() {
+    static const CLI::Validator check(
+        [](std::string& text) {
+            return parseSize(text) ? std::string() : "expected WxH (64..8192 each), got " + text;
+        },
+        "WxH");
+    return check;
+}
+
+CLI::Option* recordOption(CLI::App& command, CommandOptions& given) {
+    return command
+        .add_option("--record", given.recordFile, "write the session's input to FILE for 'replay'")
+        ->check(notEmptyFile());
+}
+
+// The session's options that the program's options make for the chosen command: false after
+// printing why they cannot be used. A replay takes the settings from its recording and traces
+// the ads when its recording did; the window is heard unless muted.
+bool settleOptions(Invocation& call, bool replay, bool window) {
+    ProgramOptions& program = call.program;
+    app::SessionOptions& options = program.session;
+    options.platform = *engine::parsePlatform(program.platform);
+    options.settingsFile = program.settings.empty() ? engine::StoredSettings::defaultPath()
+                                                    : std::filesystem::path(program.settings);
+    if (const auto why = engine::StoredSettings::unusablePath(options.settingsFile);
+        why && !replay) {
+        call.printer.problem("error", "carcrash: cannot use the settings file " +
+                                          options.settingsFile.string() + ": " + *why);
+        return false;
+    }
+    options.ads.fill = !program.noFill;
+    if (program.traceAds || replay) {
+        options.adsTrace = [&printer = call.printer](const std::string& line) {
+            printer.report("[ads] " + line, app::JsonObject().add("kind", "ads").add("text", line));
+        };
+    }
+    if (program.sound || (window && !call.given.mute)) {
+        // The window's display paces its frames; headless commands are held to the device.
+        const auto pace =
+            window ? sound::DeviceOutput::Pace::Free : sound::DeviceOutput::Pace::Device;
+        options.sound =
+            sound::DeviceOutput::open(pace, [&printer = call.printer](const std::string& line) {
+                printer.problem("warning", "carcrash: warning: " + line);
+            });
+    }
+    return true;
+}
+
+// The recorder of `--record FILE`: nothing when no file was named, and nothing with `failed`
+// set after printing why the file cannot be written.
+std::unique_ptr<app::Recorder> openRecorder(Invocation& call, app::Frontend frontend,
+                                            bool& failed) {
+    failed = false;
+    if (call.given.recordFile.empty()) {
+        return nullptr;
+    }
+    std::string error;
+    const auto facts = app::Recorder::describe(call.program.session, frontend, CARCRASH_VERSION,
+                                               call.program.traceAds, error);
+    std::filesystem::path kept;
+    auto recorder =
+        facts ? app::Recorder::open(call.given.recordFile, *facts, error, kept) : nullptr;
+    if (!recorder) {
+        call.printer.problem("error", "carcrash: " + error);
+        failed = true;
+    } else if (!kept.empty()) {
+        call.printer.problem("warning", "carcrash: warning: a partial recording of a session that "
+                                        "was cut short is kept as " +
+                                            kept.string());
+    }
+    return recorder;
+}
+
+// The game, started with the settled options: nothing after printing the content's faults.
+std::unique_ptr<app::GameSession> startSession(Invocation& call) {
+    std::vector<scenedata::Diagnostic> errors;
+    auto session = app::GameSession::start(call.program.session, errors);
+    if (!session) {
+        reportContentErrors(call.printer, errors);
+    }
+    return session;
+}
+
+// A game for a headless command that neither records nor replays: the options settled, then
+// the session started; nothing after printing why not.
+std::unique_ptr<app::GameSession> startHeadless(Invocation& call) {
+    return settleOptions(call, false, false) ? startSession(call) : nullptr;
+}
+
+// A scenario script run in the console's interpreter on a new game; a narrated one ends with
+// the narrator's line for how it went.
+int runScript(Invocation& call, const std::string& file, bool narrated = false) {
+    auto session = startHeadless(call);
+    if (!session) {
+        return 1;
+    }
+    app::CommandInterpreter interpreter(*session, call.printer);
+    auto script = readScript(call.printer, file);
+    if (!script) {
+        return 1;
+    }
+    std::string error;
+    std::unique_ptr<app::FrameHashLog> hashes;
+    if (!call.given.hashesFile.empty()) {
+        hashes = app::FrameHashLog::open(call.given.hashesFile, *session, error);
+        if (!hashes) {
+            call.printer.problem("error", "carcrash: " + error);
+            return 1;
+        }
+    }
+    const int result = app::runScenario(interpreter, *script, file, narrated);
+    if (hashes && !hashes->close(error)) {
+        call.printer.problem("error", "carcrash: " + error);
+        return 1;
+    }
+    if (narrated) {
+        call.printer.line("narration",
+                          result == 0 ? "-- the demo is over" : "-- the demo went wrong");
+    }
+    return result;
+}
+
+void declareNothing(CLI::App&, CommandOptions&) {}
+
+void declarePlay(CLI::App& command, CommandOptions& given) {
+    recordOption(command, given);
+}
+
+int play(Invocation& call) {
+    bool failed = false;
+    if (!settleOptions(call, false, false)) {
+        return 1;
+    }
+    auto recorder = openRecorder(call, app::Frontend::Play, failed);
+    if (failed) {
+        return 1;
+    }
+    auto session = startSession(call);
+    if (!session) {
+        return 1;
+    }
+    return endRecording(recorder.get(), *session, call.printer,
+                        app::playCommands(*session, call.printer, recorder.get()));
+}
+
+void declareRun(CLI::App& command, CommandOptions& given) {
+    command.add_option("file", given.script, "scenario file")->required()->check(CLI::ExistingFile);
+    command
+        .add_option("--hashes", given.hashesFile,
+                    "write the scene hash after every frame to FILE (frame and hash a line)")
+        ->check(notEmptyFile());
+}
+
+int run(Invocation& call) {
+    return runScript(call, call.given.script);
+}
+
+void declareCheck(CLI::App& command, CommandOptions& given) {
+    command.add_option("dir", given.checkDir, "content folder (default: --content)")
+        ->check(CLI::Validator(notEmpty, "DIR", "not empty"));
+}
+
+int check(Invocation& call) {
+    const std::filesystem::path dir = call.command.count("dir") == 0
+                                          ? call.program.session.contentDir
+                                          : std::filesystem::path(call.given.checkDir);
+    const auto report = app::GameSession::check(dir);
+    for (const auto& w : report.warnings) {
+        printDiagnostic(call.printer, "warning", w);
+    }
+    if (!report.faults.empty()) {
+        return reportContentErrors(call.printer, report.faults);
+    }
+    const auto warnings = static_cast<std::uint64_t>(report.warnings.size());
+    std::string text = "carcrash: content in " + dir.string() + " is valid";
+    if (warnings > 0) {
+        text += " (";
+        text += std::to_string(warnings);
+        text += warnings == 1 ? " warning)" : " warnings)";
+    }
+    call.printer.line("check", text,
+                      app::JsonObject()
+                          .add("content", dir.string())
+                          .add("valid", true)
+                          .add("warnings", warnings));
+    return 0;
+}
+
+int demo(Invocation& call) {
+    const auto file = (call.program.session.contentDir / "scenarios" / "demo.scn").string();
+    return runScript(call, file, true);
+}
+
+void declareWindow(CLI::App& command, CommandOptions& given) {
+    command.add_option("--size", given.size, "window size, WxH (default 1280x720)")
+        ->check(sizeCheck());
+    command.add_flag("--fullscreen", given.window.fullscreen, "fill the screen");
+    command.add_flag("--mute", given.mute, "play without sound (the window is heard by default)");
+    command.add_flag("--touch", given.touch,
+                     "show the touch controls in a level from the start, as a touch screen does");
+    auto* script =
+        command.add_option("--script", given.script, "play a scenario script in the window first")
+            ->check(CLI::ExistingFile);
+    recordOption(command, given)->excludes(script);
+}
+
+// The game in a window, with all it uses on the heap: in a browser the page's frames run the
+// loop after this function's frame is gone.
 struct WindowGame {
+    std::unique_ptr<app::Recorder> recorder;
+    std::unique_ptr<app::GameSession> session;
+    std::unique_ptr<app::CommandInterpreter> interpreter;
     std::unique_ptr<app::GlWindow> window;
     std::unique_ptr<app::WindowLoop> loop;
     int result = 0;
 };
 
-int window(app::GameSession& session, app::CommandInterpreter& interpreter,
-           const app::WindowOptions& options, bool touch, const std::filesystem::path& contentDir,
-           const std::string& scriptFile, app::Recorder* recorder) {
-    const app::LogPrinter& printer = interpreter.printer();
-    std::string problem;
+int window(Invocation& call) {
+    const app::LogPrinter& printer = call.printer;
     auto game = std::make_unique<WindowGame>();
+    bool failed = false;
+    if (!settleOptions(call, false, true)) {
+        return 1;
+    }
+    game->recorder = openRecorder(call, app::Frontend::Window, failed);
+    if (failed) {
+        return 1;
+    }
+    game->session = startSession(call);
+    if (!game->session) {
+        return 1;
+    }
+    app::GameSession& session = *game->session;
+    game->interpreter = std::make_unique<app::CommandInterpreter>(session, call.printer);
+    app::WindowOptions options = call.given.window;
+    const auto [width, height] = *parseSize(call.given.size);
+    options.width = width;
+    options.height = height;
+    options.sizeChosen = call.command.count("--size") > 0;
+    std::string problem;
     game->window = app::GlWindow::open(options, problem);
     if (!game->window) {
         printer.problem("error", "carcrash: " + problem);
         return 3;
     }
-    game->loop = std::make_unique<app::WindowLoop>(*game->window, session, interpreter, contentDir);
+    game->loop = std::make_unique<app::WindowLoop>(*game->window, session, *game->interpreter,
+                                                   call.program.session.contentDir);
     app::WindowLoop& loop = *game->loop;
-    if (recorder != nullptr) {
-        loop.record(*recorder);
+    if (game->recorder) {
+        loop.record(*game->recorder);
     }
-    if (touch) {
+    if (call.given.touch) {
         loop.touchScreen();
     }
-    if (!scriptFile.empty()) {
-        auto script = readScript(printer, scriptFile);
+    if (const std::string& file = call.given.script; !file.empty()) {
+        auto script = readScript(printer, file);
         if (!script) {
             return 1;
         }
-        game->result = loop.watchScript(*script, scriptFile);
+        game->result = loop.watchScript(*script, file);
     }
     WindowGame* kept = game.get();
 #ifdef __EMSCRIPTEN__
     game.release(); // the page's, for as long as it is open
 #endif
-    loop.run([kept, recorder, &session, &printer] {
+    loop.run([kept, &printer] {
         // How the sound device fared, on the error stream beside the log.
-        if (const auto* device = dynamic_cast<const sound::DeviceOutput*>(session.sound().get())) {
+        if (const auto* device =
+                dynamic_cast<const sound::DeviceOutput*>(kept->session->sound().get())) {
             const std::uint64_t starved = device->starvedBlocks();
             printer.problem("sound",
                             "carcrash: sound: " + std::to_string(starved) + " starved blocks",
                             app::JsonObject().add("starvedBlocks", starved));
         }
-        kept->result = endRecording(recorder, session, printer, kept->result);
+        kept->result = endRecording(kept->recorder.get(), *kept->session, printer, kept->result);
         app::BrowserPage::ended(kept->result);
     });
     return kept->result;
 }
 
-int shots(app::GameSession& session, app::CommandInterpreter& interpreter,
-          const std::string& scriptFile, const std::filesystem::path& folder, int width, int height,
-          const std::filesystem::path& contentDir) {
-    auto script = readScript(interpreter.printer(), scriptFile);
+void declareShot(CLI::App& command, CommandOptions& given) {
+    command.add_option("script", given.script, "scenario file")
+        ->required()
+        ->check(CLI::ExistingFile);
+    command.add_option("--out", given.shotFolder, "folder for the pictures")->required();
+    command.add_option("--size", given.size, "picture size, WxH (default 1280x720)")
+        ->check(sizeCheck());
+}
+
+int shot(Invocation& call) {
+    auto session = startHeadless(call);
+    if (!session) {
+        return 1;
+    }
+    app::CommandInterpreter interpreter(*session, call.printer);
+    const auto [width, height] = *parseSize(call.given.size);
+    auto script = readScript(call.printer, call.given.script);
     if (!script) {
         return 1;
     }
     std::string problem;
-    auto view = app::OffscreenView::open(contentDir, width, height, problem);
+    auto view = app::OffscreenView::open(call.program.session.contentDir, width, height, problem);
     if (!view) {
-        interpreter.printer().problem("error", "carcrash: " + problem);
+        call.printer.problem("error", "carcrash: " + problem);
         return 3;
     }
-    app::ShotCommand shot(*view, folder);
-    shot.install(interpreter, session);
-    return app::runScenario(interpreter, *script, scriptFile);
+    app::ShotCommand shots(*view, call.given.shotFolder);
+    shots.install(interpreter, *session);
+    return app::runScenario(interpreter, *script, call.given.script);
 }
 
-/// The end of a recorded session: `result`, or 1 when the recording could not be written whole.
+void declareReplay(CLI::App& command, CommandOptions& given) {
+    command.add_option("file", given.replayFile, "recording (made by play or window --record)")
+        ->required();
+    command.add_flag("--force", given.force,
+                     "replay a recording made on other content or by another version");
+}
+
+int replay(Invocation& call) {
+    if (!settleOptions(call, true, false)) {
+        return 1;
+    }
+    // The recording says how the game was played; an option that says otherwise is refused.
+    for (const std::string_view name : app::Replay::recordedOptions()) {
+        if (call.cli.count(std::string(name)) > 0) {
+            call.printer.problem("error", std::string("carcrash: replay takes ")
+                                              .append(name)
+                                              .append(" from the recording; leave it out"));
+            return 2;
+        }
+    }
+    auto replay = app::Replay::prepare(call.given.replayFile, CARCRASH_VERSION, call.given.force,
+                                       call.program.session, call.printer);
+    if (!replay) {
+        return 1;
+    }
+    auto session = startSession(call);
+    if (!session) {
+        return 1;
+    }
+    app::CommandInterpreter interpreter(*session, call.printer);
+    return replay->run(*session, interpreter);
+}
+
+void declareComponents(CLI::App& command, CommandOptions& given) {
+    command.add_option("name", given.componentName, "only this component");
+    command.add_flag("--markdown", given.markdown, "as the page content/COMPONENTS.md");
+}
+
+int components(Invocation& call) {
+    return printComponents(call.printer, call.given.componentName, call.given.markdown);
+}
+
+// A command of the program: its name and line of help, the options it adds to the program's,
+// and what it does once the command line is parsed (its exit status).
+struct Command {
+    std::string_view name;
+    std::string_view help;
+    void (*declare)(CLI::App& command, CommandOptions& given);
+    int (*run)(Invocation& call);
+};
+
+// The commands, in the order the help page lists them.
+constexpr Command kCommands[] = {
+    {"play", "play interactively, reading commands from the terminal", declarePlay, play},
+    {"run", "play a scenario script; exit 1 at the first failed expectation", declareRun, run},
+    {"check", "validate the content and list every fault", declareCheck, check},
+    {"demo", "play the whole road of one game and narrate it", declareNothing, demo},
+    {"window", "play the game in a window", declareWindow, window},
+    {"shot", "play a scenario script off screen; write a PNG at each 'shot NAME'", declareShot,
+     shot},
+    {"replay", "play a recorded session again, headless, printing the log it printed",
+     declareReplay, replay},
+    {"components", "list the components that scene data can name, with their fields",
+     declareComponents, components},
+};
+
+void declareProgramOptions(CLI::App& cli, ProgramOptions& program) {
+    app::SessionOptions& options = program.session;
+    cli.add_option("--content", options.contentDir, "content folder")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--seed", options.seed, "seed of the random generator")
+        ->check(CLI::Validator(seedFault, "0..2^64-1", "seed"));
+    cli.add_option("--platform", program.platform, "running platform")
+        ->check(CLI::IsMember({"android", "ios", "editor"}));
+    cli.add_option("--settings", program.settings,
+                   "stored settings file (default: the user's data folder)")
+        ->check(CLI::Validator(notEmpty, "FILE", "not empty"));
+    cli.add_option("--fps", options.fps, "frames per second of the headless clock")
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--log-format", program.logFormat, "log output")
+        ->check(CLI::IsMember({"text", "json"}));
+    cli.add_flag("--no-fill", program.noFill, "the ad network has no ad to serve");
+    cli.add_flag("--trace-ads", program.traceAds,
+                 "print the ads SDK's requests and callbacks ([ads] lines)");
+    cli.add_flag(
+        "--sound", program.sound,
+        "play the game's sound on the sound device, in real time (the headless commands are "
+        "silent without it)");
+}
 
 } // namespace
 
@@ -298,99 +670,16 @@ int main(int argc, char** argv) {
     // The program's options may follow the command too: carcrash demo --fps 30.
     cli.fallthrough();
 
-    app::SessionOptions options;
-    options.contentDir = CARCRASH_DEFAULT_CONTENT;
-    std::string platform = "android";
-    std::string logFormat = "text";
-    std::string settings;
-    bool noFill = false;
-    bool traceAds = false;
-    bool sound = false;
-    cli.add_option("--content", options.contentDir, "content folder")
-        ->check(CLI::ExistingDirectory);
-    cli.add_option("--seed", options.seed, "seed of the random generator")
-        ->check(CLI::Validator(seedFault, "0..2^64-1", "seed"));
-    cli.add_option("--platform", platform, "running platform")
-        ->check(CLI::IsMember({"android", "ios", "editor"}));
-    cli.add_option("--settings", settings, "stored settings file (default: the user's data folder)")
-        ->check(CLI::Validator(notEmpty, "FILE", "not empty"));
-    cli.add_option("--fps", options.fps, "frames per second of the headless clock")
-        ->check(CLI::Range(1, 1000));
-    cli.add_option("--log-format", logFormat, "log output")->check(CLI::IsMember({"text", "json"}));
-    cli.add_flag("--no-fill", noFill, "the ad network has no ad to serve");
-    cli.add_flag("--trace-ads", traceAds,
-                 "print the ads SDK's requests and callbacks ([ads] lines)");
-    cli.add_flag(
-        "--sound", sound,
-        "play the game's sound on the sound device, in real time (the headless commands are "
-        "silent without it)");
-
-    auto* playCmd =
-        cli.add_subcommand("play", "play interactively, reading commands from the terminal");
-    std::string recordFile;
-    const auto recordCheck = CLI::Validator(notEmpty, "FILE", "not empty");
-    playCmd->add_option("--record", recordFile, "write the session's input to FILE for 'replay'")
-        ->check(recordCheck);
-    std::string scenarioFile;
-    auto* runCmd =
-        cli.add_subcommand("run", "play a scenario script; exit 1 at the first failed expectation");
-    runCmd->add_option("file", scenarioFile, "scenario file")->required()->check(CLI::ExistingFile);
-    std::string hashesFile;
-    runCmd
-        ->add_option("--hashes", hashesFile,
-                     "write the scene hash after every frame to FILE (frame and hash a line)")
-        ->check(CLI::Validator(notEmpty, "FILE", "not empty"));
-    std::string checkDir;
-    auto* checkCmd = cli.add_subcommand("check", "validate the content and list every fault");
-    checkCmd->add_option("dir", checkDir, "content folder (default: --content)")
-        ->check(CLI::Validator(notEmpty, "DIR", "not empty"));
-    auto* demoCmd = cli.add_subcommand("demo", "play the whole road of one game and narrate it");
-    std::string size = "1280x720";
-    const auto sizeCheck = CLI::Validator(
-        [](std::string& text) {
-            return parseSize(text) ? std::string() : "expected WxH (64..8192 each), got " + text;
-        },
-        "WxH");
-    app::WindowOptions windowOptions;
-    std::string windowScript;
-    auto* windowCmd = cli.add_subcommand("window", "play the game in a window");
-    windowCmd->add_option("--size", size, "window size, WxH (default 1280x720)")->check(sizeCheck);
-    windowCmd->add_flag("--fullscreen", windowOptions.fullscreen, "fill the screen");
-    bool mute = false;
-    windowCmd->add_flag("--mute", mute, "play without sound (the window is heard by default)");
-    bool touch = false;
-    windowCmd->add_flag(
-        "--touch", touch,
-        "show the touch controls in a level from the start, as a touch screen does");
-    auto* scriptOption =
-        windowCmd
-            ->add_option("--script", windowScript, "play a scenario script in the window first")
-            ->check(CLI::ExistingFile);
-    windowCmd->add_option("--record", recordFile, "write the session's input to FILE for 'replay'")
-        ->check(recordCheck)
-        ->excludes(scriptOption);
-    std::string shotScript, shotFolder;
-    auto* shotCmd = cli.add_subcommand(
-        "shot", "play a scenario script off screen; write a PNG at each 'shot NAME'");
-    shotCmd->add_option("script", shotScript, "scenario file")
-        ->required()
-        ->check(CLI::ExistingFile);
-    shotCmd->add_option("--out", shotFolder, "folder for the pictures")->required();
-    shotCmd->add_option("--size", size, "picture size, WxH (default 1280x720)")->check(sizeCheck);
-    std::string replayFile;
-    bool force = false;
-    auto* replayCmd = cli.add_subcommand(
-        "replay", "play a recorded session again, headless, printing the log it printed");
-    replayCmd->add_option("file", replayFile, "recording (made by play or window --record)")
-        ->required();
-    replayCmd->add_flag("--force", force,
-                        "replay a recording made on other content or by another version");
-    std::string componentName;
-    bool markdown = false;
-    auto* componentsCmd = cli.add_subcommand(
-        "components", "list the components that scene data can name, with their fields");
-    componentsCmd->add_option("name", componentName, "only this component");
-    componentsCmd->add_flag("--markdown", markdown, "as the page content/COMPONENTS.md");
+    ProgramOptions program;
+    program.session.contentDir = CARCRASH_DEFAULT_CONTENT;
+    declareProgramOptions(cli, program);
+    CommandOptions given;
+    std::vector<CLI::App*> commands;
+    for (const Command& command : kCommands) {
+        commands.push_back(
+            cli.add_subcommand(std::string(command.name), std::string(command.help)));
+        command.declare(*commands.back(), given);
+    }
 
     app::LogPrinter printer(std::cout, std::cerr, requestedFormat(argc, argv));
     if (printer.format() == app::LogFormat::Json) {
@@ -403,150 +692,11 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return parseFailure(cli, e, printer);
     }
-
-    if (componentsCmd->parsed()) {
-        return printComponents(printer, componentName, markdown);
-    }
-    if (checkCmd->parsed()) {
-        const std::filesystem::path dir =
-            checkCmd->count("dir") == 0 ? options.contentDir : std::filesystem::path(checkDir);
-        const auto report = app::GameSession::check(dir);
-        for (const auto& w : report.warnings) {
-            printDiagnostic(printer, "warning", w);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i]->parsed()) {
+            Invocation call{cli, *commands[i], program, given, printer};
+            return kCommands[i].run(call);
         }
-        if (!report.faults.empty()) {
-            return reportContentErrors(printer, report.faults);
-        }
-        const auto warnings = static_cast<std::uint64_t>(report.warnings.size());
-        std::string text = "carcrash: content in " + dir.string() + " is valid";
-        if (warnings > 0) {
-            text += " (";
-            text += std::to_string(warnings);
-            text += warnings == 1 ? " warning)" : " warnings)";
-        }
-        printer.line("check", text,
-                     app::JsonObject()
-                         .add("content", dir.string())
-                         .add("valid", true)
-                         .add("warnings", warnings));
-        return 0;
-    }
-
-    options.platform = *engine::parsePlatform(platform);
-    options.settingsFile =
-        settings.empty() ? engine::StoredSettings::defaultPath() : std::filesystem::path(settings);
-    if (const auto why = engine::StoredSettings::unusablePath(options.settingsFile);
-        why && !replayCmd->parsed()) {
-        printer.problem("error", "carcrash: cannot use the settings file " +
-                                     options.settingsFile.string() + ": " + *why);
-        return 1;
-    }
-    options.ads.fill = !noFill;
-    // A replay traces the ads when its recording did.
-    if (traceAds || replayCmd->parsed()) {
-        options.adsTrace = [&printer](const std::string& line) {
-            printer.report("[ads] " + line, app::JsonObject().add("kind", "ads").add("text", line));
-        };
-    }
-    if (sound || (windowCmd->parsed() && !mute)) {
-        // The window's display paces its frames; headless commands are held to the device.
-        const auto pace = windowCmd->parsed() ? sound::DeviceOutput::Pace::Free
-                                              : sound::DeviceOutput::Pace::Device;
-        options.sound = sound::DeviceOutput::open(pace, [&printer](const std::string& line) {
-            printer.problem("warning", "carcrash: warning: " + line);
-        });
-    }
-
-    std::unique_ptr<app::Recorder> recorder;
-    if (!recordFile.empty()) {
-        std::string error;
-        const auto facts = app::Recorder::describe(
-            options, playCmd->parsed() ? app::Frontend::Play : app::Frontend::Window,
-            CARCRASH_VERSION, traceAds, error);
-        std::filesystem::path kept;
-        recorder = facts ? app::Recorder::open(recordFile, *facts, error, kept) : nullptr;
-        if (!recorder) {
-            printer.problem("error", "carcrash: " + error);
-            return 1;
-        }
-        if (!kept.empty()) {
-            printer.problem("warning", "carcrash: warning: a partial recording of a session that "
-                                       "was cut short is kept as " +
-                                           kept.string());
-        }
-    }
-    std::unique_ptr<app::Replay> replay;
-    if (replayCmd->parsed()) {
-        // The recording says how the game was played; an option that says otherwise is refused.
-        for (const std::string_view name : app::Replay::recordedOptions()) {
-            if (cli.count(std::string(name)) > 0) {
-                printer.problem("error", std::string("carcrash: replay takes ")
-                                             .append(name)
-                                             .append(" from the recording; leave it out"));
-                return 2;
-            }
-        }
-        replay = app::Replay::prepare(replayFile, CARCRASH_VERSION, force, options, printer);
-        if (!replay) {
-            return 1;
-        }
-    }
-
-    std::vector<scenedata::Diagnostic> errors;
-    auto session = app::GameSession::start(options, errors);
-    if (!session) {
-        return reportContentErrors(printer, errors);
-    }
-    if (playCmd->parsed()) {
-        return endRecording(recorder.get(), *session, printer,
-                            app::playCommands(*session, printer, recorder.get()));
-    }
-    app::CommandInterpreter interpreter(*session, printer);
-    if (replay) {
-        return replay->run(*session, interpreter);
-    }
-    if (runCmd->parsed()) {
-        auto script = readScript(printer, scenarioFile);
-        if (!script) {
-            return 1;
-        }
-        if (hashesFile.empty()) {
-            return app::runScenario(interpreter, *script, scenarioFile);
-        }
-        std::string error;
-        auto hashes = app::FrameHashLog::open(hashesFile, *session, error);
-        if (!hashes) {
-            printer.problem("error", "carcrash: " + error);
-            return 1;
-        }
-        const int result = app::runScenario(interpreter, *script, scenarioFile);
-        if (!hashes->close(error)) {
-            printer.problem("error", "carcrash: " + error);
-            return 1;
-        }
-        return result;
-    }
-    if (windowCmd->parsed() || shotCmd->parsed()) {
-        const auto [width, height] = *parseSize(size);
-        if (shotCmd->parsed()) {
-            return shots(*session, interpreter, shotScript, shotFolder, width, height,
-                         options.contentDir);
-        }
-        windowOptions.width = width;
-        windowOptions.height = height;
-        windowOptions.sizeChosen = windowCmd->count("--size") > 0;
-        return window(*session, interpreter, windowOptions, touch, options.contentDir, windowScript,
-                      recorder.get());
-    }
-    if (demoCmd->parsed()) {
-        const auto demo = (options.contentDir / "scenarios" / "demo.scn").string();
-        auto script = readScript(printer, demo);
-        if (!script) {
-            return 1;
-        }
-        const int result = app::runScenario(interpreter, *script, demo, true);
-        printer.line("narration", result == 0 ? "-- the demo is over" : "-- the demo went wrong");
-        return result;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/replay/Recording.hpp"
 
 #include "app/input/Tokenizer.hpp"
+#include "platform/engine/EnumNames.hpp"
 #include "platform/engine/Quoted.hpp"
 #include "platform/engine/RegularFile.hpp"
 #include "platform/engine/StandardLibrary.hpp"
@@ -25,12 +26,17 @@ std::string_view onOff(bool value) {
 
 using engine::quoted;
 
-/// The frontends' names, in the order of Frontend.
-constexpr std::string_view kFrontendNames[] = {"play", "window"};
+constexpr auto kFrontendNames =
+    engine::enumNames<Frontend>({{Frontend::Play, "play"}, {Frontend::Window, "window"}}, "play");
 
 /// The kinds of input lines, each written and read by its name.
 enum class LineKind { Command, Key, Drive, Step, Check };
-constexpr std::string_view kLineNames[] = {"command", "key", "drive", "step", "check"};
+constexpr auto kLineNames = engine::enumNames<LineKind>({{LineKind::Command, "command"},
+                                                         {LineKind::Key, "key"},
+                                                         {LineKind::Drive, "drive"},
+                                                         {LineKind::Step, "step"},
+                                                         {LineKind::Check, "check"}},
+                                                        "command");
 
 /// The kind of line an input is written in: a typed line, and an action that is neither a key,
 /// nor the held driving keys, nor a frame, is written as a command.
@@ -62,10 +68,10 @@ std::optional<std::size_t> indexOf(const std::string_view (&names)[N], std::stri
 }
 
 /// The names as "'a', 'b' or 'c'".
-template <std::size_t N> std::string alternatives(const std::string_view (&names)[N]) {
+template <class E, std::size_t N> std::string alternatives(const engine::EnumNames<E, N>& names) {
     std::string text;
     for (std::size_t i = 0; i < N; ++i) {
-        text += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + quoted(names[i]);
+        text += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + quoted(names.entries()[i].name);
     }
     return text;
 }
@@ -203,12 +209,12 @@ private:
             if (key == "program") {
                 facts.program = std::string(rest);
             } else if (key == "frontend") {
-                const auto frontend = indexOf(kFrontendNames, rest);
+                const auto frontend = kFrontendNames.parse(rest);
                 if (!frontend) {
                     fail("the frontend is " + alternatives(kFrontendNames) + ", got " +
                          quoted(rest));
                 }
-                facts.frontend = static_cast<Frontend>(*frontend);
+                facts.frontend = *frontend;
             } else if (key == "seed") {
                 facts.seed = whole(rest, "the seed", std::numeric_limits<std::uint64_t>::max());
             } else if (key == "platform") {
@@ -319,15 +325,15 @@ private:
     void readInput(RecordedInput& input, std::string_view rest) {
         using A = PlayerAction;
         const std::string_view name = word(rest);
-        const auto kind = indexOf(kLineNames, name);
+        const auto kind = kLineNames.parse(name);
         if (!kind) {
             fail("unknown input " + quoted(name) + " (command, key, drive, step, check or end)");
         }
         const bool window = recording_.facts.frontend == Frontend::Window;
-        if (!window && *kind != static_cast<std::size_t>(LineKind::Command)) {
+        if (!window && *kind != LineKind::Command) {
             fail(quoted(name) + " comes only in a recording of the window");
         }
-        switch (static_cast<LineKind>(*kind)) {
+        switch (*kind) {
         case LineKind::Command:
             input.hash = hash(word(rest));
             input.given = window ? RecordedInput::Given(windowCommand(rest))
@@ -414,7 +420,7 @@ std::string hashText(std::uint64_t hash) {
 std::string headerText(const RecordedFacts& facts) {
     std::string text = std::string(kMagic) + " " + std::to_string(kRecordingFormat) + "\n";
     text += "program " + facts.program + "\n";
-    text += "frontend " + std::string(kFrontendNames[static_cast<int>(facts.frontend)]) + "\n";
+    text += "frontend " + std::string(kFrontendNames.name(facts.frontend)) + "\n";
     text += "seed " + std::to_string(facts.seed) + "\n";
     text += "platform " + std::string(engine::platformName(facts.platform)) + "\n";
     text += "fps " + std::to_string(facts.fps) + "\n";
@@ -449,8 +455,7 @@ bool carriesHash(const RecordedInput& input) {
 
 std::string inputText(const RecordedInput& input) {
     const LineKind kind = lineKind(input);
-    std::string text =
-        std::to_string(input.frame) + " " + std::string(kLineNames[static_cast<int>(kind)]) + " ";
+    std::string text = std::to_string(input.frame) + " " + std::string(kLineNames.name(kind)) + " ";
     const auto* action = std::get_if<PlayerAction>(&input.given);
     switch (kind) {
     case LineKind::Command:
@@ -468,7 +473,7 @@ std::string inputText(const RecordedInput& input) {
     case LineKind::Drive:
     case LineKind::Step:
         // "drive THROTTLE STEER" and "step SECONDS" are the actions' own text forms.
-        text += actionText(*action).substr(kLineNames[static_cast<int>(kind)].size() + 1);
+        text += actionText(*action).substr(kLineNames.name(kind).size() + 1);
         break;
     case LineKind::Check:
         text += hashText(input.hash);

@@ -43,6 +43,9 @@ public:
         return find([name](std::string_view listed) { return sameLetters(listed, name); });
     }
 
+    /// Every name with its value, in the order listed (aliases too).
+    constexpr const std::array<EnumName<E>, N>& entries() const { return entries_; }
+
 private:
     template <class Matches> constexpr std::optional<E> find(Matches matches) const {
         for (const EnumName<E>& e : entries_) {
