@@ -13,7 +13,7 @@
 #include "app/window/WindowLoop.hpp"
 #include "platform/engine/RegularFile.hpp"
 #include "platform/engine/StopRequest.hpp"
-#include "platform/sound/DeviceOutput.hpp"
+#include "platform/sound/device/DeviceOutput.hpp"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "platform/engine/StoredSettings.hpp"
 #include "platform/render/Gl.hpp"
 #include "platform/render/ScreenLayout.hpp"
-#include "platform/sound/DeviceOutput.hpp"
+#include "platform/sound/device/DeviceOutput.hpp"
 
 #include <SDL.h>
 #include <algorithm>

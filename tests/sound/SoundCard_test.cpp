@@ -2,8 +2,8 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GameObject.hpp"
 #include "platform/engine/TempFolder.hpp"
-#include "platform/sound/DeviceOutput.hpp"
 #include "platform/sound/Mixer.hpp"
+#include "platform/sound/device/DeviceOutput.hpp"
 #include "support/WavFile.hpp"
 
 #include <cmath>

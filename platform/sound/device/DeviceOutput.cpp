@@ -1,4 +1,4 @@
-#include "platform/sound/DeviceOutput.hpp"
+#include "platform/sound/device/DeviceOutput.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/sound/SoundCard.hpp"
+#include "platform/sound/device/SoundCard.hpp"
 
 #include <SDL.h>
 #include <fcntl.h>

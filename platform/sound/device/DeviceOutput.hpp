@@ -2,7 +2,7 @@
 
 #include "platform/engine/AudioOutput.hpp"
 #include "platform/sound/Mixer.hpp"
-#include "platform/sound/SoundCard.hpp"
+#include "platform/sound/device/SoundCard.hpp"
 
 #include <functional>
 #include <memory>
