@@ -5,13 +5,14 @@
 // before the loop, with the same renderer: the same meshes, shaders and shadow pass from a
 // bare loop, so the ratio is what reading the scene and keeping the draw list cost.
 //
-// The window row plays the level as the window does, each frame an engine frame, the picture
-// with its screens and a swap, with every thread of the process on two cores: the frames per
-// second from the swap-to-swap times.
+// The window row plays the bundled level as the window does (its own traffic, no more), each
+// frame an engine frame, the picture with its screens and a swap, with every thread of the
+// process on two cores: the frames per second from the swap-to-swap times.
 //
 // Figures: the time of one drawn frame (wall clock: the driver works on its own threads), the
-// draw calls, the distinct mesh-and-material pairs of the picture, the shapes, the triangles
-// and the live particles drawn.
+// draw calls, the distinct mesh-and-material pairs drawn (each level of detail of a mesh a mesh
+// of its own), the shapes, the triangles of the picture and of the shadow pass, and the live
+// particles drawn.
 
 #include "app/window/GameView.hpp"
 #include "app/window/GlWindow.hpp"
@@ -68,9 +69,9 @@ template <class F> void timeFrames(benchmark::State& state, F drawOne) {
     state.counters["frame"] = seconds / static_cast<double>(state.iterations());
 }
 
-/// The level with its traffic after a second of driving, or null with the benchmark skipped
-/// (also when there is no window to draw in).
-std::unique_ptr<engine::Engine> level(benchmark::State& state) {
+/// The level (with 200 more traffic cars unless `bare`) after a second of driving, or null with
+/// the benchmark skipped (also when there is no window to draw in).
+std::unique_ptr<engine::Engine> level(benchmark::State& state, bool bare = false) {
     if (const Canvas& canvas = Canvas::instance(); !canvas.window) {
         state.SkipWithError(canvas.error.c_str());
         return nullptr;
@@ -81,7 +82,8 @@ std::unique_ptr<engine::Engine> level(benchmark::State& state) {
         return nullptr;
     }
     try {
-        auto e = bench::startSehirWithTraffic(bundled.content());
+        auto e = bare ? bench::startSehir(bundled.content())
+                      : bench::startSehirWithTraffic(bundled.content());
         e->run(60); // the traffic under way
         return e;
     } catch (const std::exception& error) {
@@ -99,17 +101,17 @@ void BM_Render_Sehir(benchmark::State& state) {
     canvas.target->bind();
     render::SceneRenderer renderer;
     render::RenderStats stats;
-    std::size_t pairs = 0;
     timeFrames(state, [&] {
         const auto list = render::SceneDrawList::read(*e);
         stats = renderer.render(list, kWidth, kHeight);
-        pairs = list.opaque.size() + list.transparent.size() + (list.particles.empty() ? 0 : 1);
     });
     state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["pairs"] = static_cast<double>(pairs);
-    state.counters["calls_per_pair"] = static_cast<double>(stats.drawCalls) / pairs;
+    state.counters["pairs"] = static_cast<double>(stats.pairs);
+    state.counters["calls_per_pair"] = static_cast<double>(stats.drawCalls) /
+                                       static_cast<double>(std::max<std::size_t>(stats.pairs, 1));
     state.counters["shapes"] = static_cast<double>(stats.shapes);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["shadow_triangles"] = static_cast<double>(stats.shadowTriangles);
     state.counters["particles"] = static_cast<double>(stats.particles);
 }
 BENCHMARK(BM_Render_Sehir)->Unit(benchmark::kMillisecond);
@@ -170,7 +172,7 @@ private:
 
 void BM_Window_Sehir(benchmark::State& state) {
     Canvas& canvas = Canvas::instance();
-    const std::unique_ptr<engine::Engine> e = level(state);
+    const std::unique_ptr<engine::Engine> e = level(state, true);
     if (!e) {
         return;
     }

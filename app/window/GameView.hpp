@@ -71,6 +71,8 @@ public:
                    const Hud& hud, const Overlay& overlay = {});
     /// The player's picture quality: the shadow pass and multisampling, from the next frame.
     void setQuality(bool shadows, bool multisampling) { scene_.setQuality(shadows, multisampling); }
+    /// Coarser meshes for far and small objects (on unless turned off), from the next frame.
+    void setLevelOfDetail(bool on) { scene_.setLevelOfDetail(on); }
     /// Where the close button of the ad's screen lies on a window of that size.
     static render::ScreenRect adCloseButton(int width, int height);
     /// What the last `draw` drew of the scene.

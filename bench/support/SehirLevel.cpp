@@ -34,8 +34,7 @@ BundledGame::BundledGame() {
     content_ = std::move(result.content);
 }
 
-std::unique_ptr<engine::Engine>
-startSehirWithTraffic(const std::shared_ptr<const scenedata::Content>& c) {
+std::unique_ptr<engine::Engine> startSehir(const std::shared_ptr<const scenedata::Content>& c) {
     game::resetSharedStatics();
     auto e = std::make_unique<engine::Engine>();
     scenedata::install(c, *e);
@@ -44,6 +43,22 @@ startSehirWithTraffic(const std::shared_ptr<const scenedata::Content>& c) {
         throw std::runtime_error("the build has no scene Sehir");
     }
     e->run(3); // the swap, then the level's first frames
+    engine::GameObject* mute = e->scenes().activeScene().find("Canvas/Mute");
+    engine::Button* button = mute != nullptr ? mute->getComponent<engine::Button>() : nullptr;
+    if (button == nullptr || !button->click()) {
+        throw std::runtime_error("no clickable button at Canvas/Mute");
+    }
+    engine::GameObject* radio = e->scenes().activeScene().find("Radio");
+    auto* music = radio != nullptr ? radio->getComponent<engine::AudioSource>() : nullptr;
+    if (music == nullptr || !music->isPlaying()) {
+        throw std::runtime_error("the radio does not play after un-muting");
+    }
+    return e;
+}
+
+std::unique_ptr<engine::Engine>
+startSehirWithTraffic(const std::shared_ptr<const scenedata::Content>& c) {
+    auto e = startSehir(c);
     const engine::TemplateRef traffic = c->findTemplate("TrafficCar");
     if (!traffic) {
         throw std::runtime_error("the content has no template TrafficCar");
@@ -56,16 +71,6 @@ startSehirWithTraffic(const std::shared_ptr<const scenedata::Content>& c) {
                            {kLaneX[lane], 0, kFirstCarZ + kCarSpacing * static_cast<float>(i)},
                            rotation);
         }
-    }
-    engine::GameObject* mute = e->scenes().activeScene().find("Canvas/Mute");
-    engine::Button* button = mute != nullptr ? mute->getComponent<engine::Button>() : nullptr;
-    if (button == nullptr || !button->click()) {
-        throw std::runtime_error("no clickable button at Canvas/Mute");
-    }
-    engine::GameObject* radio = e->scenes().activeScene().find("Radio");
-    auto* music = radio != nullptr ? radio->getComponent<engine::AudioSource>() : nullptr;
-    if (music == nullptr || !music->isPlaying()) {
-        throw std::runtime_error("the radio does not play after un-muting");
     }
     return e;
 }

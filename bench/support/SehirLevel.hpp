@@ -29,9 +29,11 @@ private:
     std::string error_;
 };
 
-/// The level "Sehir" as the program plays it (the ads SDK, the chosen car spawned), with 200
-/// more traffic cars over the road in four lanes and the radio playing; throws when the level
-/// is not as the benchmarks expect it.
+/// The level "Sehir" as the program plays it (the ads SDK, the chosen car spawned, the radio
+/// playing); throws when the level is not as the benchmarks expect it.
+std::unique_ptr<engine::Engine>
+startSehir(const std::shared_ptr<const scenedata::Content>& content);
+/// That level with 200 more traffic cars over the road in four lanes.
 std::unique_ptr<engine::Engine>
 startSehirWithTraffic(const std::shared_ptr<const scenedata::Content>& content);
 

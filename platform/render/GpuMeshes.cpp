@@ -68,6 +68,12 @@ void GpuMeshes::upload(Entry& entry, const engine::Mesh& mesh) const {
     entry.indexCount = static_cast<int>(mesh.indices.size());
 }
 
+void GpuMeshes::keep(const engine::Mesh& mesh) {
+    if (const auto it = entries_.find(&mesh); it != entries_.end()) {
+        it->second.used = true;
+    }
+}
+
 void GpuMeshes::collect() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->second.used) {

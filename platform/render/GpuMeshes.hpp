@@ -21,8 +21,11 @@ public:
     /// is uploaded at its first bind, and again when `version` differs from the one uploaded
     /// (a mesh that a component changes in place).
     int bind(const engine::Mesh& mesh, std::uint64_t version);
-    /// Frees the meshes not bound since the last call; called once a frame, so that a mesh of a
-    /// destroyed object does not stay on the GPU.
+    /// Counts `mesh` as bound, for `collect`, without binding it: a mesh of the scene that this
+    /// frame did not draw (all its objects out of sight) stays on the GPU.
+    void keep(const engine::Mesh& mesh);
+    /// Frees the meshes neither bound nor kept since the last call; called once a frame, so that a
+    /// mesh of a destroyed object does not stay on the GPU.
     void collect();
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/render/Gl.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
@@ -137,6 +138,34 @@ float glossOf(const MeshBatch& batch) {
     return batch.colour.a < 1.0f ? 0.9f : 0.25f;
 }
 
+glm::vec3 vec(engine::Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+
+/// The six planes of a view's box (a frustum, or a light's box), to tell what it sees.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& viewProjection) {
+        const glm::mat4 m = glm::transpose(viewProjection); // its rows as columns
+        for (int axis = 0; axis < 3; ++axis) {
+            planes_[static_cast<std::size_t>(2 * axis)] = m[3] + m[axis];
+            planes_[static_cast<std::size_t>(2 * axis + 1)] = m[3] - m[axis];
+        }
+        for (glm::vec4& p : planes_) {
+            p /= glm::length(glm::vec3(p));
+        }
+    }
+    /// Whether any of the sphere may be inside.
+    bool sees(const glm::vec3& centre, float radius) const {
+        return std::all_of(planes_.begin(), planes_.end(), [&](const glm::vec4& p) {
+            return glm::dot(glm::vec3(p), centre) + p.w >= -radius;
+        });
+    }
+
+private:
+    std::array<glm::vec4, 6> planes_{};
+};
+
 GLuint newBuffer() {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
@@ -235,6 +264,10 @@ void SceneRenderer::setQuality(bool shadows, bool multisampling) {
     multisamplingOn_ = multisampling;
 }
 
+void SceneRenderer::setLevelOfDetail(bool on) {
+    settings_.levelOfDetail = on;
+}
+
 bool SceneRenderer::multisampled() const {
     return settings_.samples > 1 && multisamplingOn_;
 }
@@ -263,7 +296,7 @@ void SceneRenderer::prepareTargets(int width, int height, int target) {
     sampleTarget_ = target;
 }
 
-glm::mat4 SceneRenderer::drawShadows(const SceneDrawList& scene, RenderStats& stats) {
+glm::mat4 SceneRenderer::shadowViewProjection(const SceneDrawList& scene) const {
     const glm::vec3 direction = glm::normalize(scene.light.direction);
     // The square the shadows cover, centred a little ahead of the camera and snapped to whole
     // texels of the map, so that shadows do not shimmer as the camera moves.
@@ -278,9 +311,60 @@ glm::mat4 SceneRenderer::drawShadows(const SceneDrawList& scene, RenderStats& st
     f.y = std::floor(f.y / texel) * texel;
     focus = glm::vec3(glm::inverse(view) * f);
     view = glm::lookAtLH(focus - direction * (reach * 2), focus, up);
-    const glm::mat4 lightViewProjection =
-        glm::orthoLH_NO(-reach, reach, -reach, reach, 0.5f, reach * 4) * view;
+    return glm::orthoLH_NO(-reach, reach, -reach, reach, 0.5f, reach * 4) * view;
+}
 
+void SceneRenderer::plan(const SceneDrawList& scene, const glm::mat4& viewProjection,
+                         float pixelsAtUnit, const glm::mat4* light) {
+    const Frustum camera(viewProjection);
+    const Frustum lit(light != nullptr ? *light : glm::mat4(1));
+    const glm::vec3 eye = scene.camera.position;
+    shadowDraws_.clear();
+    opaqueDraws_.clear();
+    seeThroughDraws_.clear();
+    std::size_t batchIndex = 0;
+    for (const auto* batches : {&scene.opaque, &scene.transparent}) {
+        const bool seeThrough = batches == &scene.transparent;
+        for (const MeshBatch& batch : *batches) {
+            const MeshLevels::Levels& levels = levels_.of(*batch.mesh, batch.version);
+            for (const engine::Mesh* mesh : levels.meshes) {
+                meshes_.keep(*mesh);
+            }
+            // Where this batch's draw of each level is in its list, once it has one.
+            std::array<int, kDetailLevels> inSight{-1, -1, -1}, casting{-1, -1, -1};
+            const auto add = [&](std::vector<Draw>& draws, int& at, int level,
+                                 const glm::mat4& model) {
+                if (at < 0) {
+                    at = static_cast<int>(draws.size());
+                    const auto l = static_cast<std::size_t>(level);
+                    draws.push_back({&batch, levels.meshes[l], batchIndex * kDetailLevels + l, {}});
+                }
+                draws[static_cast<std::size_t>(at)].models.push_back(model);
+            };
+            for (const glm::mat4& model : batch.models) {
+                const glm::vec3 centre = glm::vec3(model * glm::vec4(vec(levels.centre), 1));
+                const float scale =
+                    std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                              glm::length(glm::vec3(model[2]))});
+                const float radius = levels.radius * scale;
+                const float distance = glm::distance(centre, eye);
+                const int level = !settings_.levelOfDetail || distance <= radius
+                                      ? 0
+                                      : detailLevelFor(radius * pixelsAtUnit / distance);
+                const auto l = static_cast<std::size_t>(level);
+                if (camera.sees(centre, radius)) {
+                    add(seeThrough ? seeThroughDraws_ : opaqueDraws_, inSight[l], level, model);
+                }
+                if (!seeThrough && light != nullptr && lit.sees(centre, radius)) {
+                    add(shadowDraws_, casting[l], level, model);
+                }
+            }
+            ++batchIndex;
+        }
+    }
+}
+
+void SceneRenderer::drawShadows(const glm::mat4& lightViewProjection, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -289,18 +373,12 @@ glm::mat4 SceneRenderer::drawShadows(const SceneDrawList& scene, RenderStats& st
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glDisable(GL_CULL_FACE);
-    for (const MeshBatch& batch : scene.opaque) {
-        const int indices = meshes_.bind(*batch.mesh, batch.version);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batch.models.size() * sizeof(glm::mat4)),
-                     batch.models.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.models.size()));
+    for (const Draw& draw : shadowDraws_) {
+        const int indices = drawInstances(draw);
         ++stats.drawCalls;
+        stats.shadowTriangles += static_cast<std::size_t>(indices / 3) * draw.models.size();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return lightViewProjection;
 }
 
 RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int height) {
@@ -312,9 +390,19 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    prepareTargets(width, height, target);
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
+    const glm::mat4 projection = scene.camera.projection(aspect);
+    const glm::mat4 viewProjection = projection * scene.camera.view();
     const bool shadows = shadowFramebuffer_ != 0 && shadowsOn_ && scene.light.shadows;
-    const glm::mat4 lightViewProjection = shadows ? drawShadows(scene, stats) : glm::mat4(1);
+    const glm::mat4 lightViewProjection = shadows ? shadowViewProjection(scene) : glm::mat4(1);
+    // Pixels on the picture of one metre seen from one metre away.
+    const float pixelsAtUnit = projection[1][1] * static_cast<float>(height) * 0.5f;
+    plan(scene, viewProjection, pixelsAtUnit, shadows ? &lightViewProjection : nullptr);
+
+    prepareTargets(width, height, target);
+    if (shadows) {
+        drawShadows(lightViewProjection, stats);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER,
                       multisampled() ? sampleFramebuffer_ : static_cast<GLuint>(target));
@@ -322,9 +410,6 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     const engine::Colour sky = scene.camera.background;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
-    const glm::mat4 viewProjection = scene.camera.projection(aspect) * scene.camera.view();
 
     lit_.use();
     const LitSlots& u = litSlots_;
@@ -349,16 +434,16 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     // rasterizer sets up without changing a pixel.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    for (const MeshBatch& batch : scene.opaque) {
-        if (batch.cullBackFaces) {
+    for (const Draw& draw : opaqueDraws_) {
+        if (draw.batch->cullBackFaces) {
             glEnable(GL_CULL_FACE);
         } else {
             glDisable(GL_CULL_FACE);
         }
-        drawBatch(batch, stats);
+        drawBatch(draw, stats);
     }
     // See-through meshes show their far side through the near one, and the far ones are drawn
-    // first, each batch's objects far to near.
+    // first, each draw's objects far to near.
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -367,24 +452,32 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     const auto distance = [&eye](const glm::mat4& m) {
         return glm::distance(glm::vec3(m[3]), eye);
     };
-    std::vector<MeshBatch> seeThrough = scene.transparent;
-    for (MeshBatch& batch : seeThrough) {
+    for (Draw& draw : seeThroughDraws_) {
         std::sort(
-            batch.models.begin(), batch.models.end(),
+            draw.models.begin(), draw.models.end(),
             [&](const glm::mat4& a, const glm::mat4& b) { return distance(a) > distance(b); });
     }
-    std::sort(seeThrough.begin(), seeThrough.end(), [&](const MeshBatch& a, const MeshBatch& b) {
+    std::sort(seeThroughDraws_.begin(), seeThroughDraws_.end(), [&](const Draw& a, const Draw& b) {
         return distance(a.models.front()) > distance(b.models.front());
     });
-    for (const MeshBatch& batch : seeThrough) {
-        drawBatch(batch, stats);
+    for (const Draw& draw : seeThroughDraws_) {
+        drawBatch(draw, stats);
     }
     stats.shapes = scene.shapeCount();
+    std::vector<bool> drawn((scene.opaque.size() + scene.transparent.size()) *
+                            static_cast<std::size_t>(kDetailLevels));
+    for (const auto* draws : {&shadowDraws_, &opaqueDraws_, &seeThroughDraws_}) {
+        for (const Draw& draw : *draws) {
+            stats.pairs += drawn[draw.pair] ? 0 : 1;
+            drawn[draw.pair] = true;
+        }
+    }
 
     if (!scene.particles.empty()) {
         drawParticles(scene, viewProjection);
         ++stats.drawCalls;
         stats.particles = scene.particles.size();
+        ++stats.pairs;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -398,21 +491,28 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     meshes_.collect();
+    levels_.collect();
     return stats;
 }
 
-void SceneRenderer::drawBatch(const MeshBatch& batch, RenderStats& stats) {
-    const LitSlots& u = litSlots_;
-    glUniform4f(u.colour, batch.colour.r, batch.colour.g, batch.colour.b, batch.colour.a);
-    glUniform1f(u.gloss, glossOf(batch));
-    const int indices = meshes_.bind(*batch.mesh, batch.version);
+int SceneRenderer::drawInstances(const Draw& draw) {
+    const int indices = meshes_.bind(*draw.mesh, draw.batch->version);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.models.size() * sizeof(glm::mat4)),
-                 batch.models.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(draw.models.size() * sizeof(glm::mat4)),
+                 draw.models.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.models.size()));
+                            static_cast<GLsizei>(draw.models.size()));
+    return indices;
+}
+
+void SceneRenderer::drawBatch(const Draw& draw, RenderStats& stats) {
+    const LitSlots& u = litSlots_;
+    const engine::Colour& c = draw.batch->colour;
+    glUniform4f(u.colour, c.r, c.g, c.b, c.a);
+    glUniform1f(u.gloss, glossOf(*draw.batch));
+    const int indices = drawInstances(draw);
     ++stats.drawCalls;
-    stats.triangles += static_cast<std::size_t>(indices / 3) * batch.models.size();
+    stats.triangles += static_cast<std::size_t>(indices / 3) * draw.models.size();
 }
 
 void SceneRenderer::drawParticles(const SceneDrawList& scene, const glm::mat4& viewProjection) {

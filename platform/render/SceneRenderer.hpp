@@ -2,19 +2,25 @@
 
 #include "platform/render/GlProgram.hpp"
 #include "platform/render/GpuMeshes.hpp"
+#include "platform/render/MeshLevels.hpp"
 #include "platform/render/SceneDrawList.hpp"
 
 #include <cstddef>
 #include <glm/mat4x4.hpp>
+#include <vector>
 
 namespace render {
 
 /// What one frame drew.
 struct RenderStats {
     int drawCalls = 0; ///< the shadow pass's included
-    std::size_t shapes = 0;
+    /// The distinct meshes and materials drawn, in either pass; each level of detail of a mesh
+    /// is a mesh of its own.
+    std::size_t pairs = 0;
+    std::size_t shapes = 0; ///< in the scene's list, those out of sight included
     std::size_t particles = 0;
-    std::size_t triangles = 0; ///< in the picture, not counting the shadow pass
+    std::size_t triangles = 0;       ///< in the picture, not counting the shadow pass
+    std::size_t shadowTriangles = 0; ///< in the shadow pass
 };
 
 /// How a SceneRenderer draws: the cost of the picture's quality.
@@ -25,10 +31,15 @@ struct RenderSettings {
     int shadowMapSize = 2048;
     /// Half the side, in metres, of the square around the view that shadows cover.
     float shadowReach = 45;
+    /// Draws what is far or small with coarser meshes (in both passes); off, every object is
+    /// drawn with its full mesh.
+    bool levelOfDetail = true;
 };
 
 /// Draws a SceneDrawList into the framebuffer bound in the current OpenGL 3.3 core (or ES 3.0)
-/// context: the sky, every batch of meshes in one instanced call, lit by the directional light
+/// context: the sky, every batch of meshes in one instanced call a level of detail (each object
+/// at the level its size on the picture asks for, and only the objects in sight), lit by the
+/// directional light
 /// (with its shadow map, drawn first from the light) and the sky and ground light, hazed by
 /// distance toward the sky, shaded in linear light and written gamma-encoded; see-through
 /// batches after the others, far ones first; the particles as squares facing the camera in one
@@ -47,6 +58,8 @@ public:
     /// player's picture quality), within the settings the renderer was made with: one made
     /// without a shadow map or with one sample a pixel never gains them.
     void setQuality(bool shadows, bool multisampling);
+    /// Turns the coarser meshes for far and small objects on or off from the next frame.
+    void setLevelOfDetail(bool on);
 
 private:
     struct LitSlots {
@@ -57,11 +70,25 @@ private:
     struct ParticleSlots {
         int viewProjection, cameraRight, cameraUp;
     };
+    /// The objects of one batch drawn at one level of detail in one pass.
+    struct Draw {
+        const MeshBatch* batch = nullptr;
+        const engine::Mesh* mesh = nullptr; ///< the level's
+        std::size_t pair = 0;               ///< the batch's index times the levels, plus the level
+        std::vector<glm::mat4> models;
+    };
     /// Makes the multisampled target match `target`, the framebuffer bound for drawing.
     void prepareTargets(int width, int height, int target);
     bool multisampled() const;
-    glm::mat4 drawShadows(const SceneDrawList& scene, RenderStats& stats);
-    void drawBatch(const MeshBatch& batch, RenderStats& stats);
+    glm::mat4 shadowViewProjection(const SceneDrawList& scene) const;
+    /// Sorts the batches' objects into this frame's draws: those in sight of the camera, and
+    /// those of opaque batches in the light's box when `light` is given.
+    void plan(const SceneDrawList& scene, const glm::mat4& viewProjection, float pixelsAtUnit,
+              const glm::mat4* light);
+    void drawShadows(const glm::mat4& lightViewProjection, RenderStats& stats);
+    void drawBatch(const Draw& draw, RenderStats& stats);
+    /// Uploads the draw's objects and draws them; the index count drawn.
+    int drawInstances(const Draw& draw);
     void drawParticles(const SceneDrawList& scene, const glm::mat4& viewProjection);
 
     RenderSettings settings_;
@@ -73,6 +100,8 @@ private:
     ParticleSlots particleSlots_{};
     unsigned instanceBuffer_ = 0;
     GpuMeshes meshes_;
+    MeshLevels levels_;
+    std::vector<Draw> shadowDraws_, opaqueDraws_, seeThroughDraws_;
     unsigned particleArray_ = 0, particleBuffer_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
     bool shadowsOn_ = true, multisamplingOn_ = true;

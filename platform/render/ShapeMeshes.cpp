@@ -74,14 +74,14 @@ Mesh box() {
 
 /// A cylinder of diameter 1 and height 1 along `axis` (1 is Y, 0 is X): flat side facets, and
 /// each end a fan around its centre that shares the ring's vertices.
-Mesh cylinder(int axis) {
+Mesh cylinder(int axis, int segments) {
     Mesh m;
-    constexpr int segments = 16;
     const auto place = [axis](float along, float a, float b) {
         return axis == 1 ? glm::vec3(a, along, b) : glm::vec3(along, a, b);
     };
-    const auto ring = [](int i) {
-        const float t = glm::two_pi<float>() * static_cast<float>(i % segments) / segments;
+    const auto ring = [segments](int i) {
+        const float t =
+            glm::two_pi<float>() * static_cast<float>(i % segments) / static_cast<float>(segments);
         return glm::vec2(0.5f * std::cos(t), 0.5f * std::sin(t));
     };
     for (int i = 0; i < segments; ++i) {
@@ -97,21 +97,22 @@ Mesh cylinder(int axis) {
         for (int i = 0; i < segments; ++i) {
             m.vertices.push_back({place(end, ring(i).x, ring(i).y), n});
         }
-        for (std::uint32_t i = 0; i < segments; ++i) {
+        const auto count = static_cast<std::uint32_t>(segments);
+        for (std::uint32_t i = 0; i < count; ++i) {
             m.indices.insert(m.indices.end(),
-                             {centre, centre + 1 + i, centre + 1 + (i + 1) % segments});
+                             {centre, centre + 1 + i, centre + 1 + (i + 1) % count});
         }
     }
     return m;
 }
 
 /// A sphere of diameter 1: one vertex at each pole, `segments` around each of the rings between.
-Mesh sphere() {
+Mesh sphere(int rings, int segments) {
     Mesh m;
-    constexpr int rings = 10, segments = 14;
-    const auto point = [](int r, int s) {
-        const float phi = glm::pi<float>() * static_cast<float>(r) / rings;
-        const float theta = glm::two_pi<float>() * static_cast<float>(s) / segments;
+    const auto point = [rings, segments](int r, int s) {
+        const float phi = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
+        const float theta =
+            glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
         return glm::vec3{std::sin(phi) * std::cos(theta), std::cos(phi),
                          std::sin(phi) * std::sin(theta)};
     };
@@ -125,7 +126,7 @@ Mesh sphere() {
     const auto last = static_cast<std::uint32_t>(m.vertices.size());
     m.vertices.push_back({bottom * 0.5f, bottom});
     // The vertex of ring r (1 .. rings - 1) at segment s, around the seam.
-    const auto at = [](int r, int s) {
+    const auto at = [segments](int r, int s) {
         return static_cast<std::uint32_t>(1 + (r - 1) * segments + s % segments);
     };
     for (int s = 0; s < segments; ++s) {
@@ -146,18 +147,24 @@ Mesh plane() {
     return m;
 }
 
-Mesh meshOf(engine::MeshShape shape) {
+/// Segments around a round shape at each level of detail: a far wheel needs few.
+constexpr std::array<int, kDetailLevels> kRoundSegments{16, 10, 6};
+constexpr std::array<int, kDetailLevels> kSphereRings{10, 6, 4};
+constexpr std::array<int, kDetailLevels> kSphereSegments{14, 9, 6};
+
+Mesh meshOf(engine::MeshShape shape, int level) {
+    const auto l = static_cast<std::size_t>(level);
     switch (shape) {
     case engine::MeshShape::Box:
         return outward(box());
     case engine::MeshShape::Cylinder:
-        return outward(cylinder(1));
+        return outward(cylinder(1, kRoundSegments[l]));
     case engine::MeshShape::Sphere:
-        return outward(sphere());
+        return outward(sphere(kSphereRings[l], kSphereSegments[l]));
     case engine::MeshShape::Plane:
         return plane();
     case engine::MeshShape::Wheel:
-        return outward(cylinder(0));
+        return outward(cylinder(0, kRoundSegments[l]));
     }
     return outward(box());
 }
@@ -175,16 +182,32 @@ engine::Mesh toEngineMesh(const Mesh& m, engine::MeshShape shape) {
 
 } // namespace
 
-const engine::Mesh& ShapeMeshes::of(engine::MeshShape shape) {
-    static const auto meshes = [] {
-        std::array<engine::Mesh, kShapeCount> all;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const auto s = static_cast<engine::MeshShape>(i);
-            all[i] = toEngineMesh(meshOf(s), s);
+const engine::Mesh& ShapeMeshes::of(engine::MeshShape shape, int level) {
+    return all()[static_cast<std::size_t>(level)][static_cast<std::size_t>(shape)];
+}
+
+const engine::Mesh* ShapeMeshes::level(const engine::Mesh& mesh, int level) {
+    const auto& full = all()[0];
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        if (&full[i] == &mesh) {
+            return &all()[static_cast<std::size_t>(level)][i];
         }
-        return all;
+    }
+    return nullptr;
+}
+
+const ShapeMeshes::Table& ShapeMeshes::all() {
+    static const Table table = [] {
+        Table t;
+        for (std::size_t level = 0; level < t.size(); ++level) {
+            for (std::size_t i = 0; i < kShapeCount; ++i) {
+                const auto s = static_cast<engine::MeshShape>(i);
+                t[level][i] = toEngineMesh(meshOf(s, static_cast<int>(level)), s);
+            }
+        }
+        return t;
     }();
-    return meshes[static_cast<std::size_t>(shape)];
+    return table;
 }
 
 } // namespace render

@@ -162,4 +162,50 @@ TEST_F(Looks, TheFollowCameraKeepsThePlayersCarInViewThroughTheCrash) {
     }
 }
 
+TEST_F(Looks, ANearCarLooksTheSameWithCoarseFarMeshesAndAFarCarDrawsFewerTriangles) {
+    s.play({"click Canvas/Play", "wait-scene Sehir", "wait 2f"});
+    engine::GameObject& car = object("Sedan");
+    engine::GameObject& camera = object("FollowCamera");
+    stopMoving(camera);
+    app::GameView& game = view().view();
+    const auto detail = [&](bool on) {
+        game.setLevelOfDetail(on);
+        return picture();
+    };
+
+    camera.setPosition(car.position() + engine::Vector3{1.5f, 2, -5});
+    camera.lookAt(car.position());
+    const auto place = around(e(), car.position(), 70);
+    ASSERT_TRUE(place.has_value());
+    const render::Picture coarse = detail(true), full = detail(false);
+    int differing = 0, pixels = 0;
+    for (int y = std::max(0, int(place->y)); y < std::min(full.height(), int(place->y + 140));
+         ++y) {
+        for (int x = std::max(0, int(place->x)); x < std::min(full.width(), int(place->x + 140));
+             ++x) {
+            const Rgba a = coarse.at(x, y), b = full.at(x, y);
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+            ++pixels;
+        }
+    }
+    EXPECT_LT(differing, pixels / 200) << "of " << pixels << " pixels around the near car";
+
+    // What the car alone costs, far down the street: the picture's triangles with it and
+    // without it.
+    camera.setPosition(car.position() + engine::Vector3{0, 6, -150});
+    camera.lookAt(car.position());
+    const auto carTriangles = [&](bool on) {
+        detail(on);
+        const std::size_t with = game.stats().triangles;
+        car.setActive(false);
+        picture();
+        car.setActive(true);
+        return with - game.stats().triangles;
+    };
+    const std::size_t far = carTriangles(true), near = carTriangles(false);
+    EXPECT_GT(far, 0u) << "the far car is drawn";
+    EXPECT_LT(far * 4, near) << far << " triangles far, " << near << " at full detail";
+    game.setLevelOfDetail(true);
+}
+
 } // namespace
