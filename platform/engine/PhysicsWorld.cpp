@@ -187,6 +187,7 @@ void PhysicsWorld::enable(Rigidbody& body) {
     build(body);
     if (body.startAsleep && body.bullet_->body) {
         body.bullet_->body->setActivationState(ISLAND_SLEEPING);
+        dynamics_->updateBounds(*body.bullet_->body);
     }
 }
 
@@ -287,6 +288,7 @@ void PhysicsWorld::build(Rigidbody& rb) {
     dynamics_->add(b, o.layer(), rb.collidesWith.bits);
     if (!awake) {
         b.body->setActivationState(ISLAND_SLEEPING);
+        dynamics_->updateBounds(*b.body);
     }
     rb.version_ = o.worldVersion();
 }

@@ -56,6 +56,17 @@ Dynamics::Dynamics()
                                                        &configuration_)) {
     world_->setGravity({0, -9.81f, 0});
     world_->getPairCache()->setOverlapFilterCallback(&layerFilter());
+    // Only awake objects' bounds are worked out again each step: statics and sleeping bodies
+    // keep theirs, and the broadphase moves them into its tree of still objects.
+    world_->setForceUpdateAllAabbs(false);
+}
+
+void Dynamics::addStill(btCollisionObject& object, int group, int mask) {
+    world_->addCollisionObject(&object, group, mask);
+    // Asleep: its pairs with sleeping bodies are not tested, and its bounds (with the contact
+    // margin, as an update would give them) are set once here.
+    object.setActivationState(ISLAND_SLEEPING);
+    updateBounds(object);
 }
 
 Dynamics::~Dynamics() {
@@ -82,8 +93,7 @@ void Dynamics::setGround(std::optional<float> height, GameObject* object) {
     ground_->setWorldTransform(at);
     ground_->setFriction(0.9f);
     ground_->setUserPointer(&groundOwner_);
-    world_->addCollisionObject(ground_.get(), btBroadphaseProxy::AllFilter,
-                               btBroadphaseProxy::AllFilter);
+    addStill(*ground_, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
 
 void Dynamics::step(double dt) {
@@ -166,7 +176,7 @@ void Dynamics::remove(BulletBody& body) {
 void Dynamics::add(BulletStatic& solid, int layer) {
     solid.owner.serial = nextSerial();
     solid.object.setUserPointer(&solid.owner);
-    world_->addCollisionObject(&solid.object, groupOf(layer), btBroadphaseProxy::AllFilter);
+    addStill(solid.object, groupOf(layer), btBroadphaseProxy::AllFilter);
 }
 
 void Dynamics::remove(BulletStatic& solid) {

@@ -109,8 +109,14 @@ public:
     void remove(BulletBody& body);
     void add(BulletStatic& solid, int layer);
     void remove(BulletStatic& solid);
+    /// Works out the bounds of an object that game code has put to sleep: a sleeping object's
+    /// bounds are not updated by the steps.
+    void updateBounds(btCollisionObject& object) { world_->updateSingleAabb(&object); }
 
 private:
+    /// Adds a collision object that never moves by itself (the ground, a static collider).
+    void addStill(btCollisionObject& object, int group, int mask);
+
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;

@@ -212,6 +212,7 @@ void Ragdoll::everyFrame() {
             body->setLinearVelocity({0, 0, 0});
             body->setAngularVelocity({0, 0, 0});
             body->forceActivationState(ISLAND_SLEEPING);
+            engine().physics().dynamics().updateBounds(*body);
         }
     }
     writePoses();

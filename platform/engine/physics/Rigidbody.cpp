@@ -90,6 +90,7 @@ void Rigidbody::sleep() {
         b->setLinearVelocity({0, 0, 0});
         b->setAngularVelocity({0, 0, 0});
         b->setActivationState(ISLAND_SLEEPING);
+        engine().physics().dynamics().updateBounds(*b);
     }
 }
 

@@ -173,6 +173,27 @@ TEST(Rigidbody, AKinematicBodyPushesAndASleepingOneWaitsToBeHit) {
     EXPECT_NEAR(pusher.position().y, 0.5f, 1e-5f); // a kinematic body stays where it is put
 }
 
+// Still objects keep the bounds they were given: a static collider's from its entry, a body's
+// from when it was put to sleep, wherever its last step took it.
+TEST(Rigidbody, WhatSleepsOrStandsStillIsMetWhereItIs) {
+    World w(false);
+    GameObject& slab = w.box("slab", {0, -0.5f, 0}, {40, 1, 40}, 0);
+    GameObject& sled = w.box("sled", {-10, 0.5f, 0}, {1, 1, 1}, 5);
+    body(sled).friction = 0;
+    w.steps(5);
+    body(sled).setVelocity({50, 0, 0});
+    w.steps(10); // a metre a step: 10 m along the slab, which holds it up
+    body(sled).sleep();
+    const Vector3 rest = sled.position();
+    EXPECT_NEAR(rest.y, 0.5f, 0.05f);
+    EXPECT_GT(rest.x, -1.0f);
+
+    GameObject& crate = w.box("crate", rest + Vector3{0, 3, 0}, {1, 1, 1}, 1);
+    w.steps(100);
+    EXPECT_NEAR(crate.position().y, rest.y + 1, 0.05f); // lands on the sleeping sled
+    EXPECT_NEAR(slab.position().y, -0.5f, 1e-6f);
+}
+
 TEST(Rigidbody, TheSameSceneGivesTheSamePosesToTheBit) {
     const auto run = [] {
         World w;
