@@ -175,6 +175,8 @@ void CarController::makeVehicle() {
     v->steerAngle = std::atan(rate * std::abs(wheelbase) / std::max(maxSpeed, 1.0f));
     dynamics.world().addAction(v->car.get());
     vehicle_ = std::move(v);
+    wheelPoses_ = {};
+    wheelsMoved_ = true;
 }
 
 void CarController::vehicleStep(const Controls& c) {
@@ -190,14 +192,14 @@ void CarController::vehicleStep(const Controls& c) {
         }
     }
     btRaycastVehicle& car = *vehicle_->car;
-    // The wheels' objects show the last step's turn and steer.
+    // The wheels' objects show the turn and steer the wheels had before the frame's last step;
+    // everyFrame turns them, once a frame whatever the number of steps.
     for (int i = 0; i < kWheels; ++i) {
-        if (engine::GameObject* wheel = wheels[static_cast<std::size_t>(i)].get()) {
-            const btWheelInfo& info = car.getWheelInfo(i);
-            const float degrees = 180 / std::numbers::pi_v<float>;
-            wheel->setLocalRotation(
-                engine::Quaternion::angleAxis(info.m_steering * degrees, {0, 1, 0}) *
-                engine::Quaternion::angleAxis(-info.m_rotation * degrees, {1, 0, 0}));
+        const btWheelInfo& info = car.getWheelInfo(i);
+        WheelPose& pose = wheelPoses_[static_cast<std::size_t>(i)];
+        if (pose.steering != info.m_steering || pose.rotation != info.m_rotation) {
+            pose = {info.m_steering, info.m_rotation};
+            wheelsMoved_ = true;
         }
     }
 
@@ -221,6 +223,22 @@ void CarController::vehicleStep(const Controls& c) {
     const float steering = c.steer * vehicle_->steerAngle;
     car.setSteeringValue(steering, 0);
     car.setSteeringValue(steering, 1);
+}
+
+void CarController::everyFrame() {
+    if (!wheelsMoved_) {
+        return;
+    }
+    wheelsMoved_ = false;
+    constexpr float kDegrees = 180 / std::numbers::pi_v<float>;
+    for (std::size_t i = 0; i < wheels.size() && i < wheelPoses_.size(); ++i) {
+        if (engine::GameObject* wheel = wheels[i].get()) {
+            const WheelPose& pose = wheelPoses_[i];
+            wheel->setLocalRotation(
+                engine::Quaternion::angleAxis(pose.steering * kDegrees, {0, 1, 0}) *
+                engine::Quaternion::angleAxis(-pose.rotation * kDegrees, {1, 0, 0}));
+        }
+    }
 }
 
 void CarController::kinematicStep(const Controls& c, float dt) {

@@ -5,6 +5,7 @@
 #include "platform/engine/physics/Rigidbody.hpp"
 #include "platform/vehicle/DamageablePart.hpp"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -26,7 +27,8 @@ struct Vehicle;
 ///    against the motion it brakes at |throttle| x `brakeDeceleration`; `drag` rolls every
 ///    wheel towards rest. The steering angle is the one that turns the car at `turnRate` at
 ///    top speed, so it turns slower when slower, as below. The wheels' objects turn and steer
-///    as the vehicle's do. Wheel rays meet only the ground plane where the scene has one
+///    as the vehicle's do, set once a frame (after the frame's physics steps, to the wheels'
+///    turn before its last step). Wheel rays meet only the ground plane where the scene has one
 ///    (GroundPlane), else everything solid but the car's own body. Crashes, spins and rolls
 ///    are the body's.
 ///  - `parked` with a Rigidbody: no vehicle at all (a vehicle casts its rays even while its
@@ -109,6 +111,7 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+    void everyFrame() override;
 
 private:
     struct Controls {
@@ -129,7 +132,15 @@ private:
         engine::Vector3 forward{0, 0, 1};
     };
 
+    /// A wheel's steering angle and roll, in radians, as its object is to show them.
+    struct WheelPose {
+        float steering = 0;
+        float rotation = 0;
+    };
+
     std::optional<Controls> override_;
+    std::array<WheelPose, 4> wheelPoses_{};
+    bool wheelsMoved_ = false; // since everyFrame last turned the wheels' objects
     Heading heading_;
     float speed_ = 0;
     engine::Connection physicsSteps_;          // while enabled
