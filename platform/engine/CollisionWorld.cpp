@@ -95,6 +95,7 @@ struct CollisionWorld::Bounds {
     Vector3 hi;
     std::uint32_t bits = 0;
     std::uint32_t contactLayers = 0;
+    const void* owner = nullptr;
 };
 
 /// A collider's bounding box in the sweep.
@@ -234,6 +235,7 @@ ColliderId CollisionWorld::add(const ColliderShape& shape, Vector3 position, Qua
     slot.enabled = true;
     slot.trigger = isTrigger;
     slot.contactLayers = contactLayers;
+    bounds_[index].owner = nullptr;
     place(index);
     updateBits(index);
     countContacts(slot, true);
@@ -376,6 +378,14 @@ bool CollisionWorld::setUserData(ColliderId id, void* userData) {
         return false;
     }
     slot->userData = userData;
+    return true;
+}
+
+bool CollisionWorld::setOwner(ColliderId id, const void* owner) {
+    if (find(id) == nullptr) {
+        return false;
+    }
+    bounds_[id.index].owner = owner;
     return true;
 }
 
@@ -707,7 +717,10 @@ void CollisionWorld::gatherTouchingPairs() {
                                       (bounds_[a.slot].contactLayers >> layerB & 1u) != 0;
                 const bool bReports = (b.bits & kTriggerBit) != 0 &&
                                       (bounds_[b.slot].contactLayers >> layerA & 1u) != 0;
-                if ((!aReports && !bReports) || !overlap(volumes_[a.slot], volumes_[b.slot])) {
+                const void* owner = bounds_[a.slot].owner;
+                if ((!aReports && !bReports) ||
+                    (owner != nullptr && owner == bounds_[b.slot].owner) ||
+                    !overlap(volumes_[a.slot], volumes_[b.slot])) {
                     continue;
                 }
                 if (aReports) {

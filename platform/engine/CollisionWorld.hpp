@@ -126,6 +126,9 @@ public:
     /// shape, pose and user data.
     bool setEnabled(ColliderId id, bool enabled);
     bool setUserData(ColliderId id, void* userData);
+    /// Colliders of one owner (not null) never touch each other: a car's volume does not meet
+    /// its own body. None by default; false when `id` is stale.
+    bool setOwner(ColliderId id, const void* owner);
 
     /// The owner's value; null when `id` is stale.
     void* userData(ColliderId id) const;

@@ -91,6 +91,7 @@ void PhysicsWorld::enable(Collider& c) {
     const std::uint32_t version = o.worldVersion();
     c.id_ = world_.add(c.collisionShape(), o.position(), o.rotation(), o.lossyScale(), c.isTrigger,
                        &c, o.layer(), c.contactLayers);
+    world_.setOwner(c.id_, &o); // a volume does not report its own object's colliders
     if (synced_.size() <= c.id_.index) {
         synced_.resize(c.id_.index + 1);
     }
@@ -505,10 +506,6 @@ void PhysicsWorld::dispatch() {
         // A collider that a hook disabled during this dispatch has its exits queued (and one
         // enabled again since has a new id: it enters anew at the next step).
         if (trigger->id_ != e.trigger || other->id_ != e.other) {
-            continue;
-        }
-        // A volume does not report the solid shape of its own object (a car's of its body).
-        if (&trigger->gameObject() == &other->gameObject()) {
             continue;
         }
         // An object that a hook destroyed during this dispatch is absent: its exits come

@@ -280,6 +280,26 @@ TEST_F(CollisionWorldTest, TwoTriggersReportToEachOther) {
     EXPECT_THAT(step(), ElementsAre("enter a b", "stay b a"));
 }
 
+TEST_F(CollisionWorldTest, CollidersOfOneOwnerNeverMeet) {
+    const ColliderId volume = zone("volume");
+    const ColliderId body = car("body", {});
+    const ColliderId other = car("other", {0.5f, 0, 0});
+    const int owner = 0;
+    const int slot = 0; // a later collider in the slot of a removed one is no longer the owner's
+    ASSERT_TRUE(world.setOwner(volume, &owner));
+    ASSERT_TRUE(world.setOwner(body, &owner));
+    EXPECT_THAT(step(), ElementsAre("enter volume other"));
+    ASSERT_TRUE(world.remove(body));
+    const ColliderId reused = car("reused", {});
+    EXPECT_THAT(step(), ElementsAre("enter volume reused", "stay volume other"));
+    ASSERT_TRUE(world.setOwner(other, &owner));
+    EXPECT_THAT(step(), ElementsAre("stay volume reused", "exit volume other"));
+    ASSERT_TRUE(world.setOwner(reused, &slot));
+    EXPECT_THAT(step(), ElementsAre("stay volume reused"));
+    ASSERT_TRUE(world.remove(reused));
+    EXPECT_FALSE(world.setOwner(reused, &owner));
+}
+
 TEST_F(CollisionWorldTest, RemovingACarInsideGivesOneExitThenNothing) {
     zone("zone");
     const ColliderId c = car("car", {});
