@@ -8,7 +8,10 @@
 // both. The definitions take the place of the C library's: the executable's own symbols come
 // before libm's for the shared Bullet natively, and the static web link takes no second one.
 
+#include "platform/engine/StandardLibrary.hpp"
+
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -58,7 +61,19 @@ float logf(float x) {
     return static_cast<float>(std::log(widened(x)));
 }
 float powf(float x, float y) {
-    return static_cast<float>(std::pow(widened(x), widened(y)));
+    // Bullet damps every body, awake or asleep, by the same power at every step: the last
+    // arguments' result is kept (by their bits, so that -0 and +0 stay apart).
+    thread_local std::uint32_t lastX = 0x3f800000u; // 1
+    thread_local std::uint32_t lastY = 0;
+    thread_local float last = 1;
+    const auto bitsX = engine::bitCast<std::uint32_t>(x);
+    const auto bitsY = engine::bitCast<std::uint32_t>(y);
+    if (bitsX != lastX || bitsY != lastY) {
+        last = static_cast<float>(std::pow(widened(x), widened(y)));
+        lastX = bitsX;
+        lastY = bitsY;
+    }
+    return last;
 }
 float hypotf(float x, float y) {
     return static_cast<float>(std::hypot(widened(x), widened(y)));
