@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <yaml-cpp/yaml.h>
 #include <yaml.h>
 
@@ -29,20 +30,26 @@ constexpr int kObjects = 5'000;
 // About 50 MB of scene file.
 constexpr int kLargeObjects = 170'000;
 
+/// Whether the generated objects carry a box collider each (the physics world's solids and
+/// triggers), or leave them out to measure the engine's own part of a build.
+enum class Colliders { With, Without };
+
 /// Writes one object entry at `indent`: transform, tag, layer and a mix of engine components
-/// (every object has a mesh and a collider; some have a sound, particles or a button whose
-/// click activates a sibling).
+/// (every object has a mesh and, unless left out, a collider; some have a sound, particles or a
+/// button whose click activates a sibling).
 void writeObject(std::ostream& out, const std::string& indent, const std::string& name, int i,
-                 const std::string& siblingPath) {
+                 const std::string& siblingPath, Colliders colliders) {
     out << indent << "- name: " << name << "\n"
         << indent << "  tag: " << (i % 3 == 0 ? "Prop" : "Untagged") << "\n"
         << indent << "  layer: " << (i % 2 == 0 ? "Default" : "Obstacle") << "\n"
         << indent << "  position: [" << i % 97 << ", " << (i % 5) * 0.5 << ", " << i / 97 << "]\n"
         << indent << "  rotation: [0, " << (i * 37) % 360 << ", 0]\n"
         << indent << "  components:\n"
-        << indent << "    - MeshRenderer: {material: " << (i % 2 == 0 ? "Metal" : "Wood") << "}\n"
-        << indent << "    - Collider: {size: [1.5, 2, " << 1 + i % 4
-        << "], centre: [0, 1, 0], isTrigger: " << (i % 4 == 0 ? "true" : "false") << "}\n";
+        << indent << "    - MeshRenderer: {material: " << (i % 2 == 0 ? "Metal" : "Wood") << "}\n";
+    if (colliders == Colliders::With) {
+        out << indent << "    - Collider: {size: [1.5, 2, " << 1 + i % 4
+            << "], centre: [0, 1, 0], isTrigger: " << (i % 4 == 0 ? "true" : "false") << "}\n";
+    }
     if (i % 4 == 1) {
         out << indent << "    - AudioSource: {clip: Hum, loop: true, volume: 0.5}\n";
     }
@@ -58,10 +65,10 @@ void writeObject(std::ostream& out, const std::string& indent, const std::string
 /// removed at exit.
 class GeneratedContent {
 public:
-    explicit GeneratedContent(int objects)
+    GeneratedContent(int objects, Colliders colliders)
         : dir_(std::filesystem::temp_directory_path() /
                ("carcrash-bench-scene-" + std::to_string(::getpid()) + "-" +
-                std::to_string(objects))) {
+                std::to_string(objects) + (colliders == Colliders::With ? "" : "-bare"))) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "scenes");
         write("build.yaml", "scenes: [Generated]\nlayers: {Default: 0, Obstacle: 10}\n");
@@ -73,11 +80,12 @@ public:
         int index = 0;
         for (int g = 0; g < objects / (kChildrenPerGroup + 1); ++g) {
             const std::string group = "Group" + std::to_string(g);
-            writeObject(scene, "  ", group, index++, "");
+            writeObject(scene, "  ", group, index++, "", colliders);
             scene << "    children:\n";
             for (int c = 0; c < kChildrenPerGroup; ++c) {
                 const std::string sibling = group + "/Object" + std::to_string((c + 1) % 49);
-                writeObject(scene, "      ", "Object" + std::to_string(c), index++, sibling);
+                writeObject(scene, "      ", "Object" + std::to_string(c), index++, sibling,
+                            colliders);
             }
         }
         write("scenes/Generated.yaml", scene.str());
@@ -89,11 +97,12 @@ public:
     GeneratedContent(const GeneratedContent&) = delete;
     GeneratedContent& operator=(const GeneratedContent&) = delete;
 
-    static GeneratedContent& instance(int objects = kObjects) {
-        static std::map<int, std::unique_ptr<GeneratedContent>> made;
-        auto& content = made[objects];
+    static GeneratedContent& instance(int objects = kObjects,
+                                      Colliders colliders = Colliders::With) {
+        static std::map<std::pair<int, Colliders>, std::unique_ptr<GeneratedContent>> made;
+        auto& content = made[{objects, colliders}];
         if (!content) {
-            content = std::make_unique<GeneratedContent>(objects);
+            content = std::make_unique<GeneratedContent>(objects, colliders);
         }
         return *content;
     }
@@ -224,9 +233,9 @@ void BM_SceneLoad_CheckMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad_CheckMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_SceneLoad_Build(benchmark::State& state) {
+void buildGenerated(benchmark::State& state, Colliders colliders) {
     const GeneratedContent& generated =
-        GeneratedContent::instance(static_cast<int>(state.range(0)));
+        GeneratedContent::instance(static_cast<int>(state.range(0)), colliders);
     std::shared_ptr<const scenedata::Content> content;
     const auto registry = engineRegistry();
     try {
@@ -241,8 +250,22 @@ void BM_SceneLoad_Build(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(objects);
 }
+
+void BM_SceneLoad_Build(benchmark::State& state) {
+    buildGenerated(state, Colliders::With);
+}
 BENCHMARK(BM_SceneLoad_Build)
     ->Arg(kObjects)
+    ->Arg(7'900)
+    ->Arg(79'000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same objects without their colliders: the engine's and the scene data's part of a build,
+// apart from the physics world's insertion of its solids.
+void BM_SceneLoad_BuildWithoutColliders(benchmark::State& state) {
+    buildGenerated(state, Colliders::Without);
+}
+BENCHMARK(BM_SceneLoad_BuildWithoutColliders)
     ->Arg(7'900)
     ->Arg(79'000)
     ->Unit(benchmark::kMillisecond);

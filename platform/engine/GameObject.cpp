@@ -238,6 +238,11 @@ void GameObject::attach(std::shared_ptr<Component> component) {
     engine_.lifecycle().attach(*this, std::move(component));
 }
 
+void GameObject::reserve(std::size_t components, std::size_t children) {
+    components_.reserve(components);
+    children_.reserve(children);
+}
+
 void GameObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
     for (const auto& child : children_) {

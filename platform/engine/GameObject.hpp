@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/BlockPool.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Math.hpp"
 #include "platform/engine/Ref.hpp"
@@ -14,6 +15,12 @@ namespace engine {
 
 class Engine;
 class Scene;
+
+/// An object's components in order. The list lives in the objects' pool, beside the objects,
+/// so that making and dropping an object costs no call of the general allocator.
+using ComponentList =
+    std::vector<std::shared_ptr<Component>,
+                detail::PoolAllocator<std::shared_ptr<Component>, detail::objectPool>>;
 
 /// A node of the scene graph: name, tag, layer, active flag, parent, ordered children, a
 /// transform and its components. An object owns its children and its components; a scene
@@ -127,7 +134,10 @@ public:
         return ref;
     }
     void attach(std::shared_ptr<Component> component);
-    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
+    /// Makes room for that many components and children in all, for a builder that knows them
+    /// beforehand: each list is then allocated once.
+    void reserve(std::size_t components, std::size_t children);
 
 private:
     friend class Lifecycle;
@@ -155,7 +165,7 @@ private:
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
-    std::vector<std::shared_ptr<Component>> components_;
+    ComponentList components_;
     std::string name_;
     std::string tag_ = "Untagged";
     Vector3 localPosition_{};

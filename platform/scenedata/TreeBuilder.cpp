@@ -40,6 +40,8 @@ void TreeBuilder::fill(const ObjectData& data, engine::GameObject& target) {
     if (data.scale) {
         target.setLocalScale(*data.scale);
     }
+    target.reserve(target.components().size() + data.components.size(),
+                   target.children().size() + data.children.size());
     for (const ComponentData& c : data.components) {
         auto component = c.type->create();
         target.attach(component);

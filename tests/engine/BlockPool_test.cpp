@@ -100,4 +100,39 @@ TEST(BlockPoolDeathTest, UseOfADestroyedComponentIsReported) {
     }
     EXPECT_DEATH({ static_cast<volatile int&>(stale->value) = 1; }, "use-after-poison");
 }
+
+// An unloaded scene gives its objects, their components and their lists back to the pools at
+// once: a pointer kept past the swap reads poisoned memory.
+TEST(BlockPoolDeathTest, UseOfAnUnloadedSceneIsReported) {
+    engine::Engine e;
+    e.scenes().setBuildList({{"Full",
+                              [](engine::SceneBuilder& scene) {
+                                  scene.addRoot("a").addComponent<Counter>();
+                                  scene.addRoot("b").addComponent<Counter>();
+                              }},
+                             {"Empty", [](engine::SceneBuilder&) {}}});
+    e.scenes().loadScene("Full");
+    e.step();
+    ASSERT_EQ(e.objectCount(), 2u);
+    engine::GameObject* object = e.scenes().activeScene().find("b");
+    ASSERT_NE(object, nullptr);
+    const auto* list = object->components().data();
+    auto* component = static_cast<Counter*>(list[0].get());
+    e.scenes().loadScene("Empty");
+    e.step();
+    ASSERT_EQ(e.objectCount(), 0u);
+    EXPECT_DEATH({ static_cast<volatile int&>(component->value) = 1; }, "use-after-poison");
+    EXPECT_DEATH(
+        {
+            volatile bool read = object->isDestroyed();
+            (void)read;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            const void* volatile read = list[0].get();
+            (void)read;
+        },
+        "use-after-poison");
+}
 #endif
