@@ -1,9 +1,11 @@
 #include "app/window/GlWindow.hpp"
 
+#include "platform/engine/ErrorStreamCapture.hpp"
 #include "platform/render/Gl.hpp"
 
 #include <SDL.h>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace app {
@@ -14,6 +16,39 @@ namespace {
 bool showsNothing(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy";
 }
+
+// Where SDL's messages go, when the program routes them (routeSdlMessages).
+std::function<void(const std::string&)>& routedMessages() {
+    static std::function<void(const std::string&)> routed;
+    return routed;
+}
+
+// While it lives, the lines the display's libraries and the OpenGL driver write straight to
+// the error stream (libwayland's complaint about XDG_RUNTIME_DIR, the driver's warnings) are
+// held, and given to the routed messages at its end; nothing is held when none are routed.
+class RoutedStart {
+public:
+    RoutedStart() {
+        if (routedMessages()) {
+            capture_.emplace();
+        }
+    }
+    ~RoutedStart() {
+        if (!capture_) {
+            return;
+        }
+        for (const std::string& line : capture_->finish()) {
+            if (!line.empty()) {
+                routedMessages()(line);
+            }
+        }
+    }
+    RoutedStart(const RoutedStart&) = delete;
+    RoutedStart& operator=(const RoutedStart&) = delete;
+
+private:
+    std::optional<engine::ErrorStreamCapture> capture_;
+};
 
 } // namespace
 
@@ -40,6 +75,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::stri
     }
     // SIGTERM, SIGINT and SIGHUP are the program's (StopRequest.hpp), never SDL's quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const RoutedStart start;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -143,10 +179,11 @@ void GlWindow::setFullscreen(bool fullscreen) {
 }
 
 void GlWindow::routeSdlMessages(std::function<void(const std::string&)> message) {
-    static std::function<void(const std::string&)> routed;
-    routed = std::move(message);
+    routedMessages() = std::move(message);
     SDL_LogSetOutputFunction(
-        [](void*, int, SDL_LogPriority, const char* text) { routed(text != nullptr ? text : ""); },
+        [](void*, int, SDL_LogPriority, const char* text) {
+            routedMessages()(text != nullptr ? text : "");
+        },
         nullptr);
 }
 

@@ -33,8 +33,10 @@ public:
     /// cannot.
     static std::unique_ptr<GlWindow> open(const WindowOptions& options, std::string& error);
     /// Every message SDL logs (for the window, the sound card or gamepads) goes to `message`,
-    /// with its text, instead of to the error stream as a raw line. `message` must outlive SDL's
-    /// use; it is called on whichever thread SDL logs on.
+    /// with its text, instead of to the error stream as a raw line; so does each line that the
+    /// display's libraries and the OpenGL driver write straight to the error stream while a
+    /// window opens (given once it has opened or failed to). `message` must outlive SDL's use;
+    /// it is called on whichever thread SDL logs on.
     static void routeSdlMessages(std::function<void(const std::string&)> message);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;

@@ -35,9 +35,14 @@ std::string quoted(const std::string& word) {
 }
 
 /// Runs the program with these arguments and standard input, stopping it after ten seconds (a
-/// hang fails).
-Outcome runProgram(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
-    std::string command = "timeout 10 ";
+/// hang fails). `environment` holds env(1)'s words for the program's environment ("-u NAME",
+/// "NAME=VALUE").
+Outcome runProgram(const std::vector<std::string>& args, const std::string& input = "/dev/null",
+                   const std::vector<std::string>& environment = {}) {
+    std::string command = "timeout 10 env ";
+    for (const auto& word : environment) {
+        command += quoted(word) + ' ';
+    }
     command += quoted(CARCRASH_PROGRAM);
     for (const auto& a : args) {
         command += ' ';
@@ -299,6 +304,73 @@ TEST(CommandLine, WindowWithoutADisplaySaysSo) {
     EXPECT_EQ(outcome.status, 3);
     EXPECT_EQ(outcome.output, "carcrash: cannot open a window: no display (neither DISPLAY nor "
                               "WAYLAND_DISPLAY is set)\n");
+}
+
+// With --log-format json, the lines that the display's libraries write straight to the error
+// stream while a window opens (libwayland's complaint that XDG_RUNTIME_DIR is not set) are
+// warning objects as well, for the window and for `shot`, whether a display is reached or not.
+TEST(CommandLine, WithJsonWhatTheWindowsLibrariesPrintIsOneObjectPerLine) {
+    const testing_support::ChildLeakCheckOff driverLeaks;
+    engine::TempFolder folder("carcrash-cli");
+    const std::string settings = (folder.path() / "settings.txt").string();
+    const std::string script = (folder.path() / "one.scn").string();
+    std::ofstream(script) << "wait 1f\n";
+    const std::vector<std::string> window = {"--log-format", "json",   "--settings",
+                                             settings,       "window", "--mute"};
+    const std::vector<std::string> shot = {
+        "--log-format", "json",  "--settings",           settings, "shot",
+        script,         "--out", folder.path().string(), "--size", "64x64"};
+    const std::string xdg = R"j({"kind":"warning","text":"carcrash: warning: SDL: error: )j"
+                            R"j(XDG_RUNTIME_DIR is invalid or not set in the environment."})j";
+    const std::string unreached =
+        R"j({"kind":"error","text":"carcrash: cannot open a window: no display can be reached"})j";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+        int status;
+        std::vector<std::string> lines; ///< some whole lines of the output, in order
+    };
+    const Case cases[] = {
+        {"a window without a display",
+         window,
+         {},
+         3,
+         {R"j({"kind":"error","text":"carcrash: cannot open a window: no display (neither )j"
+          R"j(DISPLAY nor WAYLAND_DISPLAY is set)"})j"}},
+        {"a window on an X display that is not there",
+         window,
+         {"DISPLAY=:4097"},
+         3,
+         {xdg, unreached}},
+        {"a window on a Wayland display that is not there",
+         window,
+         {"WAYLAND_DISPLAY=nowhere"},
+         3,
+         {xdg, unreached}},
+        {"pictures without a display", shot, {}, 0, {}},
+        {"pictures with an X display that is not there", shot, {"DISPLAY=:4097"}, 0, {xdg}},
+        {"pictures through Wayland alone",
+         shot,
+         {"SDL_VIDEODRIVER=wayland"},
+         3,
+         {xdg, R"j({"kind":"error","text":"carcrash: cannot open a window: wayland not )j"
+               R"j(available"})j"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> environment = {"-u", "DISPLAY",         "-u", "WAYLAND_DISPLAY",
+                                                "-u", "SDL_VIDEODRIVER", "-u", "XDG_RUNTIME_DIR"};
+        environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+        const Outcome outcome = runProgram(c.args, "/dev/null", environment);
+        EXPECT_EQ(outcome.status, c.status) << outcome.output;
+        testing_support::expectJsonLines(outcome.output);
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = outcome.output.find(line + "\n", at);
+            EXPECT_NE(at, std::string::npos) << line << "\nnot in\n" << outcome.output;
+        }
+    }
 }
 
 // A picture of the content that cannot be read is drawn as a flat rectangle, and `shot` says

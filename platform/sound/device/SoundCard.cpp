@@ -1,45 +1,20 @@
 #include "platform/sound/device/SoundCard.hpp"
 
+#include "platform/engine/ErrorStreamCapture.hpp"
+
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace sound {
 
 namespace {
 constexpr int kWantedRate = 48000;
-
-// While a device is looked for, the sound libraries under SDL (ALSA's, on a server without a
-// sound card) write lines of their own to standard error; the program reports the one reason
-// SDL gives instead, so the standard error stream is set aside for that time.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-        }
-        if (null >= 0) {
-            ::close(null);
-        }
-    }
-    ~QuietStandardError() {
-        if (saved_ >= 0) {
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_;
-};
-
 } // namespace
 
 std::unique_ptr<SoundCard> SoundCard::open(Pull pull, std::string& error) {
-    const QuietStandardError quiet;
+    // While a device is looked for, the sound libraries under SDL (ALSA's, on a server without
+    // a sound card) write lines of their own to standard error; the program reports the one
+    // reason SDL gives instead, so what they write then is captured and dropped.
+    const engine::ErrorStreamCapture quiet;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the program handles the stop signals
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
