@@ -13,7 +13,8 @@ namespace engine {
 /// outside any log hook of theirs. The program's own std::cerr and std::clog keep writing to
 /// the stream itself meanwhile. `finish` (or the destructor) puts the stream back. One capture
 /// at a time, on the thread that writes the program's own lines; when the capture cannot be
-/// set up (no temporary file), the stream is left as it is.
+/// set up (no temporary file; always so in the web build, whose stream is the console's), the
+/// stream is left as it is.
 class ErrorStreamCapture {
 public:
     /// The most bytes of captured text `finish` reads back; the rest is dropped.

@@ -14,6 +14,9 @@ namespace {
 class ErrorStreamCaptureTest : public testing::Test {
 protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "the web build's error stream is node's, which is not captured";
+#endif
         std::fflush(stderr);
         saved_ = ::dup(STDERR_FILENO);
         const int fd = ::open(stream_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -22,6 +25,9 @@ protected:
         ::close(fd);
     }
     void TearDown() override {
+        if (saved_ < 0) {
+            return;
+        }
         std::fflush(stderr);
         ::dup2(saved_, STDERR_FILENO);
         ::close(saved_);
@@ -67,6 +73,7 @@ TEST_F(ErrorStreamCaptureTest, KeepsAtMostItsCapOfAFlood) {
         writeRaw(line + "\n");
     }
     const auto lines = capture.finish();
+    ASSERT_FALSE(lines.empty());
     std::size_t bytes = 0;
     for (const auto& l : lines) {
         bytes += l.size() + 1;
