@@ -392,22 +392,28 @@ private:
         }
     }
 
-    // A sprite is drawn from pictures/<name>.png; without that file the window shows a blank
-    // box (the headless game does not need it).
+    // A sprite is drawn from pictures/<name>.png; without that file (or with something else
+    // than a regular file there, which is never opened) the window shows a blank box (the
+    // headless game does not need it).
     void checkPicture(const std::string& name, const Node& item, const ReadContext& context) {
         const std::filesystem::path picture = std::filesystem::path("pictures") / (name + ".png");
         const bool plainName = std::filesystem::path(name).filename() == name && name != "." &&
                                name != ".." && !name.empty();
-        std::error_code error;
+        std::string why;
         if (plainName) {
             sources_.note(dir_ / picture);
-            if (std::filesystem::is_regular_file(dir_ / picture, error)) {
+            bool missing = false;
+            const auto notRegular = engine::notRegularFile(dir_ / picture, missing);
+            if (!notRegular) {
                 return;
+            }
+            if (!missing) {
+                why = " (" + *notRegular + ")";
             }
         }
         const Mark mark = item.mark();
         warnings_.push_back({context.file(), mark.line, mark.column,
-                             "sprite '" + name + "' has no picture " + picture.string() +
+                             "sprite '" + name + "' has no picture " + picture.string() + why +
                                  ", so the window draws it as a blank box"});
     }
 

@@ -66,8 +66,20 @@ TEST(MediaCheck, CheckReadsEveryPictureAndDecodesEveryClip) {
                               ": clip 'Lying': it decodes to more than 33554432 samples (all "
                               "channels counted); a clip is shorter",
                       }));
-    // The missing picture and the FIFO in a picture's place are the loader's warnings.
-    EXPECT_EQ(report.warnings.size(), 2u);
+    // The missing picture and the FIFO in a picture's place are the loader's warnings, which
+    // say what is in the FIFO's place.
+    std::vector<std::string> warnings;
+    for (const auto& warning : report.warnings) {
+        warnings.push_back(warning.text());
+    }
+    const std::string assets = (dir / "assets.yaml").string();
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            assets + ":1:22: sprite 'Gone' has no picture "
+                                     "pictures/Gone.png, so the window draws it as a blank box",
+                            assets + ":1:28: sprite 'Fifo' has no picture "
+                                     "pictures/Fifo.png (it is a FIFO (named pipe), not a regular "
+                                     "file), so the window draws it as a blank box",
+                        }));
 }
 
 } // namespace
