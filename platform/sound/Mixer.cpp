@@ -26,8 +26,8 @@ Mixer::Mixer(int sampleRate, Warn warn) : rate_(sampleRate), clips_(std::move(wa
 
 void Mixer::play(std::span<const engine::Ref<engine::AudioSource>> playing, double realSeconds) {
     if (!sink_) {
-        auto wanted = want(playing, 0);
-        hear(wanted, playing);
+        want(playing, 0);
+        hear(playing);
         return;
     }
     // The block's first frame lies this far behind the sources' present positions: the part of
@@ -36,8 +36,8 @@ void Mixer::play(std::span<const engine::Ref<engine::AudioSource>> playing, doub
     owedFrames_ += realSeconds * rate_;
     const auto frames = static_cast<std::size_t>(std::floor(owedFrames_ + 1e-9));
     owedFrames_ = std::max(0.0, owedFrames_ - static_cast<double>(frames));
-    auto wanted = want(playing, behind);
-    hear(wanted, playing);
+    want(playing, behind);
+    hear(playing);
     block_.resize(2 * frames);
     const std::lock_guard hold(lock_);
     mix(block_);
@@ -54,10 +54,8 @@ void Mixer::setListenerVolume(const engine::ListenerVolume& volume) {
     listener_ = volume;
 }
 
-std::vector<Mixer::Wanted> Mixer::want(std::span<const engine::Ref<engine::AudioSource>> playing,
-                                       double behindSeconds) {
-    std::vector<Wanted> wanted;
-    wanted.reserve(playing.size());
+void Mixer::want(std::span<const engine::Ref<engine::AudioSource>> playing, double behindSeconds) {
+    wanted_.clear();
     for (const auto& ref : playing) {
         const engine::AudioSource* source = ref.get();
         if (source == nullptr || source->playingClip() == nullptr) {
@@ -70,16 +68,14 @@ std::vector<Mixer::Wanted> Mixer::want(std::span<const engine::Ref<engine::Audio
         }
         const double clipRate = samples->format.sampleRate;
         const double pitch = source->pitch();
-        wanted.push_back({ref, source->playbacks(), samples, clip,
-                          (source->time() - behindSeconds * pitch) * clipRate,
-                          clipRate / rate_ * pitch, source->loop,
-                          source->mute ? 0.0f : source->volume()});
+        wanted_.push_back({ref, source->playbacks(), samples, clip,
+                           (source->time() - behindSeconds * pitch) * clipRate,
+                           clipRate / rate_ * pitch, source->loop,
+                           source->mute ? 0.0f : source->volume()});
     }
-    return wanted;
 }
 
-void Mixer::hear(std::vector<Wanted>& wanted,
-                 std::span<const engine::Ref<engine::AudioSource>> playing) {
+void Mixer::hear(std::span<const engine::Ref<engine::AudioSource>> playing) {
     const std::lock_guard hold(lock_);
     if (!playing.empty() && playing.front()) {
         const engine::AudioMix& mix = playing.front()->engine().assets().mix();
@@ -94,8 +90,8 @@ void Mixer::hear(std::vector<Wanted>& wanted,
     for (Voice& voice : voices_) {
         voice.heard = false;
     }
-    std::vector<Voice> started;
-    for (const Wanted& w : wanted) {
+    started_.clear();
+    for (const Wanted& w : wanted_) {
         const auto group = groupIndex(w.clip->group);
         const auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
             return !v.leaving && v.playback == w.playback && v.source.get() == w.source.get();
@@ -116,18 +112,18 @@ void Mixer::hear(std::vector<Wanted>& wanted,
             }
             it->leaving = true; // and heard again from where its source is
         }
-        Voice& voice = started.emplace_back(Voice{w.source,
-                                                  w.playback,
-                                                  w.samples,
-                                                  w.position,
-                                                  w.step,
-                                                  w.loop,
-                                                  0,
-                                                  w.gain,
-                                                  group,
-                                                  false,
-                                                  true,
-                                                  {}});
+        Voice& voice = started_.emplace_back(Voice{w.source,
+                                                   w.playback,
+                                                   w.samples,
+                                                   w.position,
+                                                   w.step,
+                                                   w.loop,
+                                                   0,
+                                                   w.gain,
+                                                   group,
+                                                   false,
+                                                   true,
+                                                   {}});
         for (const auto& [name, factor] : w.clip->ducks) {
             voice.ducks.emplace_back(groupIndex(name), factor);
         }
@@ -140,7 +136,8 @@ void Mixer::hear(std::vector<Wanted>& wanted,
             voice.target = 0;
         }
     }
-    voices_.insert(voices_.end(), started.begin(), started.end());
+    voices_.insert(voices_.end(), std::make_move_iterator(started_.begin()),
+                   std::make_move_iterator(started_.end()));
 }
 
 std::size_t Mixer::groupIndex(std::string_view name) {
@@ -172,8 +169,8 @@ void Mixer::mix(std::span<std::int16_t> stereo) {
     // The suspension and each group's duck glide frame by frame; their product with the gains
     // is the factor each voice of the group is heard at.
     const float wasAwake = awake_;
-    std::vector<float> awake(frames);
-    for (float& a : awake) {
+    awakeRamp_.resize(frames);
+    for (float& a : awakeRamp_) {
         awake_ = glide(awake_, suspended_ ? 0.0f : 1.0f, ramp, ramp);
         a = awake_;
     }
@@ -196,7 +193,8 @@ void Mixer::mix(std::span<std::int16_t> stereo) {
             group.duck =
                 glide(group.duck, duck, perFrame(kDuckFallSeconds), perFrame(kDuckRiseSeconds));
             group.listened = glide(group.listened, listened, ramp, ramp);
-            ramp_[g * frames + i] = master_ * group.gain * group.duck * group.listened * awake[i];
+            ramp_[g * frames + i] =
+                master_ * group.gain * group.duck * group.listened * awakeRamp_[i];
         }
     }
 

@@ -110,13 +110,11 @@ private:
         float gain;
     };
 
-    // Works out what the sources ask for (decoding clips heard for the first time).
-    std::vector<Wanted> want(std::span<const engine::Ref<engine::AudioSource>> playing,
-                             double behindSeconds);
-    // Matches the voices to what is wanted and takes the mix's gains from the sources'
-    // engine; holds the lock.
-    void hear(std::vector<Wanted>& wanted,
-              std::span<const engine::Ref<engine::AudioSource>> playing);
+    // Works out into wanted_ what the sources ask for (decoding clips heard for the first time).
+    void want(std::span<const engine::Ref<engine::AudioSource>> playing, double behindSeconds);
+    // Matches the voices to wanted_ and takes the mix's gains from the sources' engine; holds
+    // the lock.
+    void hear(std::span<const engine::Ref<engine::AudioSource>> playing);
     std::size_t groupIndex(std::string_view name);
     // Renders into mix_ and converts; holds the lock.
     void mix(std::span<std::int16_t> stereo);
@@ -126,13 +124,18 @@ private:
     int rate_;
     Sink sink_;
     ClipLibrary clips_;
+    // The frame's work lists, kept to be refilled each frame: what the sources ask for (main
+    // thread), and the voices that start (under the lock).
+    std::vector<Wanted> wanted_;
+    std::vector<Voice> started_;
     std::mutex lock_; // the voices, groups and settings below
     std::vector<Voice> voices_;
     std::vector<Group> groups_;
     float master_ = 1;
     engine::ListenerVolume listener_;
     bool suspended_ = false;
-    float awake_ = 1; // 1 heard, 0 suspended, gliding
+    float awake_ = 1;              // 1 heard, 0 suspended, gliding
+    std::vector<float> awakeRamp_; // awake_ at each frame of the block
     std::vector<float> mix_;
     std::vector<float> ramp_; // per-frame factors of the group and suspension glides
     std::vector<std::int16_t> block_;

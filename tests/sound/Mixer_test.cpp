@@ -43,6 +43,15 @@ int largestStep(const Samples& s, std::size_t from = 0) {
     return step;
 }
 
+// What the mix makes of a clip at `at` (in frames of the clip, within it), at full gain: the
+// clip linearly between its two samples there; past the last one, a loop goes on to the first.
+double between(const Samples& clip, double at) {
+    const auto first = std::size_t(at);
+    const double a = clip[first];
+    const double b = clip[(first + 1) % clip.size()];
+    return (a + (b - a) * (at - double(first))) * 32767.0 / 32768.0;
+}
+
 int peak(const Samples& s) {
     int top = 0;
     for (const auto v : s) {
@@ -58,10 +67,10 @@ protected:
     MixerTest() { engine_.audio().setOutput(mixer_); }
 
     std::shared_ptr<engine::AudioClip> clip(const std::string& name, const Samples& samples,
-                                            const std::string& group = {}) {
+                                            const std::string& group = {}, int rate = kRate) {
         const auto file = dir_ / (name + ".wav");
-        testing_support::writeWav(file, kRate, 1, samples);
-        auto c = engine_.assets().addClip(name, double(samples.size()) / kRate, file);
+        testing_support::writeWav(file, rate, 1, samples);
+        auto c = engine_.assets().addClip(name, double(samples.size()) / rate, file);
         c->group = group;
         return c;
     }
@@ -70,6 +79,22 @@ protected:
         s.clip = c;
         s.loop = loop;
         return s;
+    }
+    // What a mixer pulled by a device plays of the sources playing now, in blocks of `blocks`
+    // frames each, with no game frame between them.
+    static Samples pulledInBlocks(const engine::Engine& engine,
+                                  std::initializer_list<std::size_t> blocks) {
+        sound::Mixer pulled(kRate, [](const std::string& warning) { ADD_FAILURE() << warning; });
+        pulled.play(engine.audio().playingSources(), kFrame);
+        Samples heard;
+        for (const std::size_t frames : blocks) {
+            std::vector<std::int16_t> block(2 * frames);
+            pulled.render(block);
+            for (std::size_t i = 0; i < block.size(); i += 2) {
+                heard.push_back(block[i]);
+            }
+        }
+        return heard;
     }
     Samples heardDuring(int frames) {
         const std::size_t from = heard_.size();
@@ -211,6 +236,85 @@ TEST_F(MixerTest, PitchIsHeardAsTheClipResampled) {
     }
     const double seconds = double(heard.size() - kRampFrames) / kRate;
     EXPECT_NEAR(crossings / 2.0 / seconds, 600, 6);
+}
+
+// A voice is its clip resampled linearly to the mix's rate at its pitch, sample for sample, and
+// a looping one goes on from the clip's last frame to its first: nothing repeated, nothing
+// skipped, and no step at the seam that the clip itself does not make. The clip is one period
+// of a tone, 100 frames long, which no block size divides.
+TEST_F(MixerTest, AVoiceIsItsClipResampledAndLoopsWithoutASeam) {
+    struct Case {
+        int clipRate;
+        float pitch;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kRate, 1.0f, "at the mix's rate"},
+        {kRate / 2, 1.0f, "at half the rate: every other frame between two"},
+        {kRate, 1.5f, "faster"},
+        {kRate * 2, 0.75f, "at twice the rate, slower"},
+        {11025, 1.0f, "at a rate the mix's is no multiple of"},
+        {kRate, 0.3f, "far slower"},
+    };
+    constexpr std::size_t kLength = 100;
+    Samples period(kLength);
+    for (std::size_t i = 0; i < kLength; ++i) {
+        period[i] =
+            std::int16_t(std::lround(0.4 * 32767 * std::sin(2 * M_PI * double(i) / kLength)));
+    }
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& s = source(clip("period" + std::to_string(n++), period, {}, c.clipRate));
+        s.setPitch(c.pitch);
+        s.play();
+        const Samples heard = pulledInBlocks(engine_, {37, 1000, 5, 511, 1024, 1, 700});
+        s.stop();
+        const double step = double(c.clipRate) / kRate * c.pitch;
+        int worst = 0;
+        std::size_t loops = 0;
+        for (std::size_t i = kRampFrames + 1; i < heard.size(); ++i) {
+            const double expected = between(period, std::fmod(double(i) * step, double(kLength)));
+            worst = std::max(worst, int(std::lround(std::abs(heard[i] - expected))));
+            loops = std::size_t(double(i) * step) / kLength;
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_GE(loops, 5u); // the seam passed many times
+    }
+}
+
+// With a sink, each frame's block is the whole frames of real time the sources advance by;
+// the fraction left over is carried to the next block, so frames of 1/60 s at 8000 Hz make
+// blocks of 133 and 134 frames that add up to the second. A source started on a later frame is
+// heard from that frame's moment to the fraction of a sample, and its tone runs through the
+// blocks without a sample repeated or lost.
+TEST_F(MixerTest, TheFractionOfAFrameIsCarriedFromBlockToBlock) {
+    engine_.time().setRealStep(1.0 / 60);
+    const Samples clipSamples = tone(100, 0.3, 2);
+    auto& s = source(clip("tone", clipSamples), false);
+    Samples heard;
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame == 7) {
+            s.play();
+        }
+        const Samples block = heardDuring(1);
+        EXPECT_TRUE(block.size() == 133 || block.size() == 134) << block.size();
+        if (frame == 59) {
+            EXPECT_EQ(heard.size() + block.size(), std::size_t(kRate));
+        }
+        heard.insert(heard.end(), block.begin(), block.end());
+    }
+    EXPECT_EQ(heard.size(), std::size_t(2 * kRate));
+    // Heard from the start of frame 7, 7/60 s in: 933 1/3 frames of the mix; after the start's
+    // glide, the clip's own samples.
+    const double started = 7.0 * kRate / 60;
+    int worst = 0;
+    for (std::size_t i = std::size_t(started) + kRampFrames + 1; i < heard.size(); ++i) {
+        const double expected = between(clipSamples, double(i) - started);
+        worst = std::max(worst, int(std::lround(std::abs(heard[i] - expected))));
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_EQ(peak(Samples(heard.begin(), heard.begin() + std::ptrdiff_t(started))), 0);
 }
 
 TEST_F(MixerTest, SuspendedNothingIsHeardAndTheVoicesHoldTheirPlaces) {
