@@ -18,21 +18,25 @@ namespace {
 
 using Action = PlayerAction;
 
+/// True with `problem` set while an interstitial covers the game: nothing under it can be
+/// touched.
+bool adCovers(GameSession& session, std::string& problem) {
+    const auto* sdk = session.engine().findService<ads::AdsSdk>();
+    if (sdk != nullptr && sdk->isShowing()) {
+        problem = "an ad covers the game; skip-ad skips it";
+        return true;
+    }
+    return false;
+}
+
 /// The widget of kind T at `path`, which the player can touch: null with `problem` set while an
 /// ad covers the game, when there is no object at `path`, or when it has no such widget.
 template <class T>
 T* widgetAt(GameSession& session, const std::string& path, const char* what, std::string& problem) {
-    const auto* sdk = session.engine().findService<ads::AdsSdk>();
-    if (sdk != nullptr && sdk->isShowing()) {
-        problem = "an ad covers the game; skip-ad skips it";
+    if (adCovers(session, problem)) {
         return nullptr;
     }
-    engine::GameObject* o = session.object(path, problem);
-    T* widget = o != nullptr ? o->getComponent<T>() : nullptr;
-    if (o != nullptr && widget == nullptr) {
-        problem = "'" + path + "' is not a " + what;
-    }
-    return widget;
+    return session.componentAt<T>(path, problem, "'" + path + "' is not a " + what);
 }
 
 bool carryOut(GameSession& session, const Action::Click& click, std::string& problem) {
@@ -111,9 +115,7 @@ bool carryOut(GameSession& session, const Action::Drive& drive, std::string& pro
 }
 
 bool carryOut(GameSession& session, const Action::ToGarage&, std::string& problem) {
-    const auto* sdk = session.engine().findService<ads::AdsSdk>();
-    if (sdk != nullptr && sdk->isShowing()) {
-        problem = "an ad covers the game; skip-ad skips it";
+    if (adCovers(session, problem)) {
         return false;
     }
     session.engine().scenes().loadScene(GameSession::garageBuildIndex);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -98,15 +99,20 @@ public:
     /// the scene.
     engine::GameObject* object(const std::string& path, std::string& error);
     /// The first component of kind T on the object at `path`; null with `error` saying why
-    /// ("no <what> there" when the object has none).
+    /// (`lacking` when the object has none).
     template <class T>
-    T* componentAt(const std::string& path, const char* what, std::string& error) {
+    T* componentAt(const std::string& path, std::string& error, std::string_view lacking) {
         engine::GameObject* o = object(path, error);
         T* c = o != nullptr ? o->getComponent<T>() : nullptr;
         if (o != nullptr && c == nullptr) {
-            error = std::string("no ") + what + " there";
+            error = lacking;
         }
         return c;
+    }
+    /// As above; "no <what> there" when the object has none.
+    template <class T>
+    T* componentAt(const std::string& path, const char* what, std::string& error) {
+        return componentAt<T>(path, error, std::string("no ") + what + " there");
     }
     /// The component named by "COMPONENT.FIELD" on the object at `path`, with the field's name
     /// in `field`; null with `error` saying why.
