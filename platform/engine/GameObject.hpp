@@ -173,7 +173,9 @@ private:
     Vector3 localScale_{1, 1, 1};
     mutable WorldTransform world_;
     std::uint32_t worldVersion_ = 0;
-    int tagSlot_ = -1;       // place in the engine's tag index while live
+    // Place in the engine's tag index while live: the bucket of its tag and the slot in it.
+    std::vector<GameObject*>* tagBucket_ = nullptr;
+    int tagSlot_ = -1;
     std::uint8_t layer_ = 0; // 0 to 31
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -322,21 +322,27 @@ const bool& Lifecycle::destroyedMark(const GameObject& object) {
 }
 
 void Lifecycle::registerTag(GameObject& object) {
-    auto& bucket = tags_[object.tag_];
+    // Objects that go live together mostly share their tag: the last bucket is tried before
+    // the index is looked up. Buckets are never removed, so the pointers stay valid.
+    if (lastTag_ == nullptr || lastTag_->first != object.tag_) {
+        lastTag_ = &*tags_.try_emplace(object.tag_).first;
+    }
+    auto& bucket = lastTag_->second;
+    object.tagBucket_ = &bucket;
     object.tagSlot_ = static_cast<int>(bucket.size());
     bucket.push_back(&object);
 }
 
 void Lifecycle::unregisterTag(GameObject& object) {
-    const auto it = tags_.find(object.tag_);
-    if (it == tags_.end() || object.tagSlot_ < 0) {
+    if (object.tagSlot_ < 0) {
         return;
     }
-    auto& bucket = it->second;
+    auto& bucket = *object.tagBucket_;
     const auto slot = static_cast<std::size_t>(object.tagSlot_);
     bucket[slot] = bucket.back();
     bucket[slot]->tagSlot_ = object.tagSlot_;
     bucket.pop_back();
+    object.tagBucket_ = nullptr;
     object.tagSlot_ = -1;
 }
 

@@ -111,7 +111,10 @@ private:
     // destroyed, no per-frame work) leaves a hole, so that the walk reads nothing but this
     // array and the components it calls; holes are swept after the walk.
     SlotList<Component*> everyFrame_;
-    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
+    using TagIndex =
+        std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
+    TagIndex tags_;
+    TagIndex::value_type* lastTag_ = nullptr; // the bucket that an object joined last
     std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
     std::size_t objectCount_ = 0;
 };
