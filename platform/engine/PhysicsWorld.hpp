@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/CollisionWorld.hpp"
+#include "platform/engine/physics/CollisionWorld.hpp"
 #include "platform/engine/Ref.hpp"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 // Every target that includes this header builds without floating-point contraction (see
 // cmake/CarcrashDeterminism.cmake), so a binary's results are the same in every process.
 
-#include "platform/engine/CollisionWorld.hpp"
 #include "platform/engine/Math.hpp"
+#include "platform/engine/physics/CollisionWorld.hpp"
 
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>

@@ -2,56 +2,16 @@
 
 #include "platform/engine/LayerMask.hpp"
 #include "platform/engine/Math.hpp"
+#include "platform/engine/physics/Shapes.hpp"
+#include "platform/engine/physics/TriggerEvent.hpp"
+#include "platform/engine/physics/TriggerPairs.hpp"
+#include "platform/engine/physics/TriggerSweep.hpp"
 
-#include <array>
-#include <compare>
+#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <variant>
 #include <vector>
 
 namespace engine {
-
-/// Names one collider of a CollisionWorld. Ids of removed colliders are stale: they never name a
-/// later collider, even one that reuses the slot. A default id names nothing.
-struct ColliderId {
-    std::uint32_t index = 0;
-    /// 0 never names a collider.
-    std::uint32_t generation = 0;
-
-    constexpr auto operator<=>(const ColliderId&) const = default;
-};
-
-/// A box in the collider's local space: `size` is the full extent along each local axis.
-struct BoxShape {
-    Vector3 centre;
-    Vector3 size{1, 1, 1};
-};
-
-/// A sphere in the collider's local space.
-struct SphereShape {
-    Vector3 centre;
-    float radius = 0.5f;
-};
-
-/// The shape of a collider, before its object's scale. Sizes and radii are not negative.
-using ColliderShape = std::variant<BoxShape, SphereShape>;
-
-enum class TriggerPhase { Enter, Stay, Exit };
-
-/// One trigger contact of a step: `other` touches (or stopped touching) the volume `trigger`.
-/// The user data are the colliders' values when the event was gathered; for a removed collider,
-/// its value at removal. This layer never reads through them.
-struct TriggerEvent {
-    TriggerPhase phase = TriggerPhase::Enter;
-    ColliderId trigger;
-    ColliderId other;
-    void* triggerUserData = nullptr;
-    void* otherUserData = nullptr;
-
-    bool operator==(const TriggerEvent&) const = default;
-};
 
 /// Trigger volumes. Colliders are boxes and spheres with a pose, each on a layer; a trigger reports
 /// which colliders on its contact layers overlap its exact shape (a contact of negative distance,
@@ -86,6 +46,9 @@ struct TriggerEvent {
 /// each pair it was in (whichever side it was on), reported by the next `step` or at once by
 /// `drainRemovalExits`, and no events afterwards until it is enabled again (then it enters anew,
 /// even if it was re-enabled before the next step).
+///
+/// This class keeps the colliders (their slots, poses and ids); the exact shape tests are
+/// Shapes.hpp's, the sweep TriggerSweep's and the enters, stays and exits TriggerPairs'.
 class CollisionWorld {
 public:
     CollisionWorld();
@@ -144,13 +107,6 @@ public:
 
 private:
     struct Slot;
-    struct Bounds;
-    struct Volume;
-    struct Entry;
-    struct Crowding;
-    /// A touching pair: trigger index in the high half, other index in the low half. Sorting the
-    /// keys sorts the pairs by (trigger, other).
-    using PairKey = std::uint64_t;
 
     Slot* find(ColliderId id);
     const Slot* find(ColliderId id) const;
@@ -158,7 +114,6 @@ private:
     void place(std::uint32_t index);
     void updateBounds(std::uint32_t index);
     void updateBits(std::uint32_t index);
-    void join(std::uint32_t index);
     void markLeaving(std::uint32_t index);
     /// Counts an enabled trigger's layer and contact layers in or out of those that make the
     /// layers meet; nothing for another collider.
@@ -166,54 +121,21 @@ private:
     /// Applies `change` to the collider's slot (false when `id` is stale), keeping its bits and
     /// the contact layers' count in step.
     template <class Change> bool changeBits(ColliderId id, Change change);
-    void updateMeeting();
-    /// Brings the entries up to date, newcomers at the end of their lists, and measures how
-    /// they crowd; returns how many of each list are not new.
-    std::array<std::size_t, 2> refreshEntries(Crowding& crowding);
-    void fillEntry(Entry& entry) const;
-    /// Sorts the entries, of which the first `sorted` of each list were in order at the last
-    /// step.
-    void sortEntries(std::array<std::size_t, 2> sorted, const Crowding& crowding);
-    void gatherTouchingPairs();
-    void sortTouchingPairs();
-    void indexTouchedPairs();
     TriggerEvent event(TriggerPhase phase, PairKey key) const;
 
     std::vector<Slot> slots_;
     /// The world-space shapes, by slot index: what the exact tests read.
-    std::vector<Volume> volumes_;
-    std::vector<Bounds> bounds_;
-    /// The enabled colliders' bounds, the others' and the triggers' apart (so that two colliders
-    /// that are not triggers are never even swept together), each sorted by their low end along
-    /// `axis_`.
-    std::array<std::vector<Entry>, 2> entries_;
-    int axis_ = 0;
-    /// Slots enabled since the last step that have no entry yet.
-    std::vector<std::uint32_t> joining_;
-    /// Bit b of `meeting_[a]`: colliders on layers a and b are tested against each other.
-    std::array<std::uint32_t, 32> meeting_{};
-    /// How many enabled triggers have each layer (high half) and contact layers (low half).
-    std::map<std::uint64_t, std::uint32_t> contactUses_;
-    bool meetingStale_ = false;
+    std::vector<PlacedShape> shapes_;
+    std::vector<SweptBounds> bounds_;
+    LayerMeeting meeting_;
+    TriggerSweep sweep_;
+    TriggerPairs pairs_;
+    /// Names the pairs' colliders in events (see `event`).
+    TriggerPairs::EventOf eventOf_;
 
     std::vector<std::uint32_t> freeSlots_;
     /// Slots that left since the last step; removed ones are reused only once their exits are out.
     std::vector<std::uint32_t> leaving_;
-    /// Pairs touching at the last step, sorted; `touching_` is this step's, swapped in after.
-    std::vector<PairKey> touched_;
-    std::vector<PairKey> touching_;
-    std::vector<PairKey> scratch_;
-    std::vector<std::uint32_t> pairCounts_;
-    /// Which of `touched_` had their Exit drained already.
-    std::vector<bool> drained_;
-    bool anyDrained_ = false;
-    /// The indices into `touched_` of each slot's pairs, either side: those of slot s are
-    /// `pairsOf_[firstPair_[s]]` up to `pairsOf_[firstPair_[s + 1]]`, in increasing order. Made
-    /// by the first drain after a step, so that a step nothing leaves after costs no index.
-    std::vector<std::uint32_t> firstPair_;
-    std::vector<std::uint32_t> pairsOf_;
-    bool pairsIndexed_ = false;
-    std::vector<std::uint32_t> drainScratch_;
     /// The removal exits of a step, held back until its enters and stays are out.
     std::vector<TriggerEvent> removalExits_;
     std::size_t live_ = 0;

@@ -1,4 +1,4 @@
-#include "platform/engine/CollisionWorld.hpp"
+#include "platform/engine/physics/CollisionWorld.hpp"
 
 #include <algorithm>
 #include <functional>
