@@ -1,7 +1,8 @@
 // Rendering: a frame of the bundled level "Sehir" with 200 more traffic cars, drawn at 1280 x
-// 720 off screen (Mesa's software OpenGL where no other driver is there): the scene read after
-// the frame, the shadow pass, one instanced draw per mesh and material, the particles, the
-// multisampled picture resolved, and glFinish. The reference draws the same list, read once
+// 720 off screen (Mesa's software OpenGL where no other driver is there): the draw list kept
+// from the frame before brought up to date, the shadow pass, one instanced draw per mesh,
+// material and level of detail, the particles, the multisampled picture resolved, and
+// glFinish. The reference draws the same list, read once
 // before the loop, with the same renderer: the same meshes, shaders and shadow pass from a
 // bare loop, so the ratio is what reading the scene and keeping the draw list cost.
 //
@@ -100,11 +101,9 @@ void BM_Render_Sehir(benchmark::State& state) {
     }
     canvas.target->bind();
     render::SceneRenderer renderer;
+    render::SceneDrawCache drawList;
     render::RenderStats stats;
-    timeFrames(state, [&] {
-        const auto list = render::SceneDrawList::read(*e);
-        stats = renderer.render(list, kWidth, kHeight);
-    });
+    timeFrames(state, [&] { stats = renderer.render(drawList.read(*e), kWidth, kHeight); });
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["pairs"] = static_cast<double>(stats.pairs);
     state.counters["calls_per_pair"] = static_cast<double>(stats.drawCalls) /

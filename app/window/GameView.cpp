@@ -52,7 +52,7 @@ GameView::GameView(const std::filesystem::path& contentDir) : screens_(contentDi
 
 ViewInput GameView::draw(const engine::Engine& engine, int width, int height, float deltaSeconds,
                          const Hud& hud, const Overlay& overlay) {
-    stats_ = scene_.render(render::SceneDrawList::read(engine), width, height);
+    stats_ = scene_.render(drawList_.read(engine), width, height);
     screens_.begin(width, height, deltaSeconds);
     const auto* sdk = engine.findService<ads::AdsSdk>();
     const bool adShowing = sdk != nullptr && sdk->isShowing();

@@ -85,6 +85,7 @@ private:
     void drawHud(const engine::Engine& engine, const Hud& hud);
     bool drawAd();
 
+    render::SceneDrawCache drawList_;
     render::SceneRenderer scene_;
     render::ScreenRenderer screens_;
     render::RenderStats stats_;

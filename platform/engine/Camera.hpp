@@ -23,6 +23,14 @@ public:
     /// The distance, in world units, at which the haze toward the background colour hides half
     /// of a surface; 0 or less for clear air.
     float fogDistance = 0;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class Renderables;
+    int renderSlot_ = -1; // place in the engine's Renderables while listed
 };
 
 } // namespace engine

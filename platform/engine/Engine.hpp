@@ -11,6 +11,7 @@
 #include "platform/engine/PhysicsWorld.hpp"
 #include "platform/engine/Platform.hpp"
 #include "platform/engine/Random.hpp"
+#include "platform/engine/Renderables.hpp"
 #include "platform/engine/ReportedFaults.hpp"
 #include "platform/engine/RoutineScheduler.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -81,6 +82,10 @@ public:
     const SceneManager& scenes() const { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
     PhysicsWorld& physics() { return physics_; }
+    /// What a renderer draws: the mesh renderers, particle systems, cameras and lights that
+    /// are active and enabled.
+    Renderables& renderables() { return renderables_; }
+    const Renderables& renderables() const { return renderables_; }
     /// Which component has logged which configuration fault (see Component::reportFault).
     ReportedFaults& reportedFaults() { return reportedFaults_; }
     /// The audio sources that are playing, advanced in phase 7 of each frame.
@@ -158,6 +163,7 @@ private:
     std::unordered_map<std::type_index, Service*> serviceIndex_;
     RoutineScheduler routines_;
     PhysicsWorld physics_;
+    Renderables renderables_;
     Event<double> fixedStep_;
     Event<> frameEnded_;
     AudioPlaybacks audio_;

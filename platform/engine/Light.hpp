@@ -22,6 +22,14 @@ public:
     Colour groundAmbient{0.2f, 0.18f, 0.16f, 1};
     /// Whether objects cast shadows in this light.
     bool shadows = true;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class Renderables;
+    int renderSlot_ = -1; // place in the engine's Renderables while listed
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/engine/MeshRenderer.hpp"
 
+#include "platform/engine/Engine.hpp"
 #include "platform/engine/EnumNames.hpp"
 
 namespace engine {
@@ -28,6 +29,13 @@ Mesh* MeshRenderer::editMesh() {
     }
     ++meshVersion_;
     return ownMesh_.get();
+}
+
+void MeshRenderer::onEnable() {
+    engine().renderables().add(*this);
+}
+void MeshRenderer::onDisable() {
+    engine().renderables().remove(*this);
 }
 
 std::string_view meshShapeName(MeshShape shape) {

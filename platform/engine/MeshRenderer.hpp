@@ -55,10 +55,16 @@ public:
     /// when this differs from what it uploaded.
     std::uint64_t meshVersion() const { return meshVersion_; }
 
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
 private:
+    friend class Renderables;
     std::unique_ptr<Mesh> ownMesh_;
     std::shared_ptr<const Mesh> copiedFrom_; // kept, so that no other mesh takes its address
     std::uint64_t meshVersion_ = 0;
+    int renderSlot_ = -1; // place in the engine's Renderables while listed
 };
 
 } // namespace engine

@@ -50,6 +50,7 @@ void ParticleSystem::stop() {
 }
 
 void ParticleSystem::onEnable() {
+    engine().renderables().add(*this);
     clockSource_ = &engine().time();
     if (playOnAwake && !firstStartCancelled_) {
         startEmission();
@@ -59,6 +60,7 @@ void ParticleSystem::onEnable() {
 }
 
 void ParticleSystem::onDisable() {
+    engine().renderables().remove(*this);
     emitting_ = false;
     births_.clear();
 }

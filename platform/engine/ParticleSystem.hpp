@@ -80,11 +80,13 @@ protected:
     void everyFrame() override;
 
 private:
+    friend class Renderables;
     void startEmission();
     void emitUntil(double clock);
 
     // The engine's clock, kept at enable: an idle system's frame then reads nothing but itself.
     const Time* clockSource_ = nullptr;
+    int renderSlot_ = -1;       // place in the engine's Renderables while listed
     double clock_ = 0;          // seconds of scaled game time simulated since creation
     double emissionStart_ = 0;  // `clock_` at the last play
     std::int64_t emitted_ = 0;  // particles born since the last play

@@ -42,111 +42,182 @@ float jitter(double birth, unsigned salt) {
     return static_cast<float>((mixed >> 40) & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 
-class Reader {
-public:
-    explicit Reader(SceneDrawList& out) : out_(out) {}
+glm::mat4 modelOf(const engine::GameObject& o, const engine::MeshRenderer& mesh) {
+    return glm::scale(glm::translate(worldMatrix(o), vec(mesh.centre)), vec(mesh.size));
+}
 
-    void visit(const engine::GameObject& o) {
-        if (o.isDestroyed() || !o.activeSelf()) {
-            return;
+/// What a mesh renderer draws: its mesh, or its shape's.
+const engine::Mesh& geometryOf(const engine::MeshRenderer& mesh) {
+    const engine::Mesh* drawn = mesh.drawnMesh();
+    return drawn != nullptr ? *drawn : ShapeMeshes::of(mesh.shape);
+}
+
+/// Whether `a` comes before `b` in their scene's tree, depth first.
+bool comesFirst(const engine::GameObject& a, const engine::GameObject& b) {
+    // The index of each object among its siblings, from the root down.
+    const auto place = [](const engine::GameObject& o) {
+        std::vector<std::size_t> indices;
+        for (const engine::GameObject* at = &o; at != nullptr; at = at->parent()) {
+            const auto& siblings =
+                at->parent() != nullptr ? at->parent()->children() : at->scene()->roots();
+            const auto it = std::find_if(
+                siblings.begin(), siblings.end(),
+                [at](const std::shared_ptr<engine::GameObject>& s) { return s.get() == at; });
+            indices.push_back(static_cast<std::size_t>(it - siblings.begin()));
         }
-        for (const auto& c : o.components()) {
-            if (!c->enabled()) {
-                continue;
-            }
-            if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c.get())) {
-                addShape(o, *mesh);
-            } else if (const auto* system = dynamic_cast<const engine::ParticleSystem*>(c.get())) {
-                addParticles(o, *system);
-            } else if (const auto* camera = dynamic_cast<const engine::Camera*>(c.get())) {
-                takeCamera(o, *camera);
-            } else if (const auto* light = dynamic_cast<const engine::Light*>(c.get())) {
-                takeLight(o, *light);
-            }
+        std::reverse(indices.begin(), indices.end());
+        return indices;
+    };
+    return place(a) < place(b);
+}
+
+/// The first of `listed` that shows in `scene`, in the tree's order (the lists are short).
+template <class T> const T* firstInTree(const std::vector<T*>& listed, const engine::Scene* scene) {
+    const T* first = nullptr;
+    for (const T* c : listed) {
+        const engine::GameObject& o = c->gameObject();
+        if (o.scene() != scene || o.isDestroyed()) {
+            continue;
         }
-        for (const auto& child : o.children()) {
-            visit(*child);
+        if (first == nullptr || comesFirst(o, first->gameObject())) {
+            first = c;
         }
     }
+    return first;
+}
 
-    void finish() {
-        for (auto& [key, batch] : batches_) {
-            (batch.colour.a < 1.0f ? out_.transparent : out_.opaque).push_back(std::move(batch));
-        }
+} // namespace
+
+const SceneDrawList& SceneDrawCache::read(const engine::Engine& engine) {
+    const engine::Scene* scene = &engine.scenes().activeScene();
+    if (scene != scene_ || engine.renderables().meshChanges() != meshChanges_ || !refresh()) {
+        sort(engine);
     }
+    readParticles(engine);
+    readCameraAndLight(engine);
+    return list_;
+}
 
-private:
-    void addShape(const engine::GameObject& o, const engine::MeshRenderer& mesh) {
-        if (!mesh.material) {
-            return;
+void SceneDrawCache::sort(const engine::Engine& engine) {
+    ++sorts_;
+    scene_ = &engine.scenes().activeScene();
+    meshChanges_ = engine.renderables().meshChanges();
+    list_.opaque.clear();
+    list_.transparent.clear();
+    slots_.clear();
+    // Each batch's list and place in it, by mesh and material.
+    std::map<std::pair<const engine::Mesh*, const engine::Material*>, std::size_t> batches;
+    for (const engine::MeshRenderer* mesh : engine.renderables().meshes()) {
+        const engine::GameObject& o = mesh->gameObject();
+        if (!mesh->material || o.scene() != scene_ || o.isDestroyed()) {
+            continue;
         }
-        const engine::Mesh* drawn = mesh.drawnMesh();
-        const engine::Mesh& geometry = drawn != nullptr ? *drawn : ShapeMeshes::of(mesh.shape);
-        MeshBatch& batch = batches_[{&geometry, mesh.material.get()}];
-        if (batch.models.empty()) {
+        const engine::Mesh& geometry = geometryOf(*mesh);
+        const bool seeThrough = mesh->material->colour().a < 1.0f;
+        std::vector<MeshBatch>& list = seeThrough ? list_.transparent : list_.opaque;
+        const auto [it, added] =
+            batches.try_emplace({&geometry, mesh->material.get()}, list.size());
+        if (added) {
+            MeshBatch batch;
             batch.mesh = &geometry;
-            batch.version = mesh.hasOwnMesh() ? mesh.meshVersion() : 0;
-            batch.cullBackFaces = drawn != nullptr || ShapeMeshes::closed(mesh.shape);
-            batch.material = mesh.material.get();
-            batch.colour = mesh.material->colour();
+            batch.version = mesh->hasOwnMesh() ? mesh->meshVersion() : 0;
+            batch.cullBackFaces = mesh->drawnMesh() != nullptr || ShapeMeshes::closed(mesh->shape);
+            batch.material = mesh->material.get();
+            batch.colour = mesh->material->colour();
+            list.push_back(std::move(batch));
         }
-        batch.models.push_back(
-            glm::scale(glm::translate(worldMatrix(o), vec(mesh.centre)), vec(mesh.size)));
+        MeshBatch& batch = list[it->second];
+        slots_.push_back({mesh, &geometry, batch.material, seeThrough, o.worldVersion(), mesh->size,
+                          mesh->centre, it->second, batch.models.size()});
+        batch.models.push_back(modelOf(o, *mesh));
     }
+}
 
-    void addParticles(const engine::GameObject& o, const engine::ParticleSystem& system) {
+bool SceneDrawCache::refresh() {
+    for (const Slot& slot : slots_) {
+        const engine::MeshRenderer& mesh = *slot.renderer;
+        if (mesh.isDestroyed() || mesh.material.get() != slot.material ||
+            &geometryOf(mesh) != slot.geometry ||
+            (slot.material->colour().a < 1.0f) != slot.seeThrough) {
+            return false;
+        }
+    }
+    for (auto* batches : {&list_.opaque, &list_.transparent}) {
+        for (MeshBatch& batch : *batches) {
+            batch.colour = batch.material->colour();
+        }
+    }
+    for (Slot& slot : slots_) {
+        const engine::MeshRenderer& mesh = *slot.renderer;
+        const engine::GameObject& o = mesh.gameObject();
+        MeshBatch& batch = (slot.seeThrough ? list_.transparent : list_.opaque)[slot.batch];
+        if (mesh.hasOwnMesh()) {
+            batch.version = mesh.meshVersion();
+        }
+        if (o.worldVersion() != slot.worldVersion || mesh.size != slot.size ||
+            mesh.centre != slot.centre) {
+            slot.worldVersion = o.worldVersion();
+            slot.size = mesh.size;
+            slot.centre = mesh.centre;
+            batch.models[slot.index] = modelOf(o, mesh);
+        }
+    }
+    return true;
+}
+
+void SceneDrawCache::readParticles(const engine::Engine& engine) {
+    list_.particles.clear();
+    for (const engine::ParticleSystem* system : engine.renderables().particles()) {
+        const engine::GameObject& o = system->gameObject();
+        if (o.scene() != scene_ || o.isDestroyed()) {
+            continue;
+        }
         const glm::vec3 origin = vec(o.position());
-        const float lifetime = system.lifetime > 0 ? system.lifetime : 1.0f;
-        const engine::Colour c = system.colour;
-        system.forEachParticle([&](double age, double birth) {
+        const float lifetime = system->lifetime > 0 ? system->lifetime : 1.0f;
+        const engine::Colour c = system->colour;
+        system->forEachParticle([&](double age, double birth) {
             const float life = std::clamp(static_cast<float>(age) / lifetime, 0.0f, 1.0f);
             const float a = static_cast<float>(age);
             const glm::vec3 drift{jitter(birth, 1) - 0.5f, 0, jitter(birth, 2) - 0.5f};
             ParticleQuad q;
-            q.centre = origin + drift * (0.3f + a * system.speed * 0.6f) +
-                       glm::vec3{0, a * system.speed, 0};
-            q.size = system.size * (1.0f + life);
+            q.centre = origin + drift * (0.3f + a * system->speed * 0.6f) +
+                       glm::vec3{0, a * system->speed, 0};
+            q.size = system->size * (1.0f + life);
             // Full colour for the first half of its life, then fading out.
             q.colour = {c.r, c.g, c.b, c.a * std::min(1.0f, 2.0f * (1.0f - life))};
-            out_.particles.push_back(q);
+            list_.particles.push_back(q);
         });
     }
+}
 
-    void takeCamera(const engine::GameObject& o, const engine::Camera& camera) {
-        if (out_.hasCamera) {
-            return;
-        }
-        out_.hasCamera = true;
-        CameraView& v = out_.camera;
+void SceneDrawCache::readCameraAndLight(const engine::Engine& engine) {
+    const engine::Renderables& listed = engine.renderables();
+    list_.hasCamera = false;
+    list_.camera = CameraView{};
+    if (const engine::Camera* camera = firstInTree(listed.cameras(), scene_)) {
+        const engine::GameObject& o = camera->gameObject();
+        list_.hasCamera = true;
+        CameraView& v = list_.camera;
         v.position = vec(o.position());
         v.rotation = rotationMatrix(o.rotation());
-        v.fieldOfView = camera.fieldOfView;
-        v.nearPlane = camera.nearPlane;
-        v.farPlane = camera.farPlane;
-        v.background = camera.background;
-        v.fogDistance = camera.fogDistance;
+        v.fieldOfView = camera->fieldOfView;
+        v.nearPlane = camera->nearPlane;
+        v.farPlane = camera->farPlane;
+        v.background = camera->background;
+        v.fogDistance = camera->fogDistance;
     }
-
-    void takeLight(const engine::GameObject& o, const engine::Light& light) {
-        if (hasLight_) {
-            return;
-        }
-        hasLight_ = true;
-        const glm::vec3 colour{light.colour.r, light.colour.g, light.colour.b};
-        out_.light.direction = glm::normalize(vec(o.rotation() * engine::Vector3{0, 0, 1}));
-        out_.light.colour = colour * light.intensity;
-        out_.light.ambient = {light.ambient.r, light.ambient.g, light.ambient.b};
-        out_.light.groundAmbient = {light.groundAmbient.r, light.groundAmbient.g,
-                                    light.groundAmbient.b};
-        out_.light.shadows = light.shadows;
+    list_.light = DirectionalLight{};
+    if (const engine::Light* light = firstInTree(listed.lights(), scene_)) {
+        const engine::GameObject& o = light->gameObject();
+        const glm::vec3 colour{light->colour.r, light->colour.g, light->colour.b};
+        DirectionalLight& l = list_.light;
+        l.direction = glm::normalize(vec(o.rotation() * engine::Vector3{0, 0, 1}));
+        l.colour = colour * light->intensity;
+        l.ambient = {light->ambient.r, light->ambient.g, light->ambient.b};
+        l.groundAmbient = {light->groundAmbient.r, light->groundAmbient.g, light->groundAmbient.b};
+        l.shadows = light->shadows;
     }
-
-    SceneDrawList& out_;
-    std::map<std::pair<const engine::Mesh*, const engine::Material*>, MeshBatch> batches_;
-    bool hasLight_ = false;
-};
-
-} // namespace
+}
 
 glm::mat4 CameraView::view() const {
     return glm::transpose(rotation) * glm::translate(glm::mat4(1.0f), -position);
@@ -163,13 +234,8 @@ glm::mat4 CameraView::projection(float aspect) const {
 }
 
 SceneDrawList SceneDrawList::read(const engine::Engine& engine) {
-    SceneDrawList list;
-    Reader reader(list);
-    for (const auto& root : engine.scenes().activeScene().roots()) {
-        reader.visit(*root);
-    }
-    reader.finish();
-    return list;
+    SceneDrawCache cache;
+    return cache.read(engine);
 }
 
 std::size_t SceneDrawList::shapeCount() const {

@@ -14,6 +14,7 @@
 namespace engine {
 class Engine;
 class Material;
+class Scene;
 } // namespace engine
 
 namespace render {
@@ -65,8 +66,9 @@ struct DirectionalLight {
 
 /// What the active scene of an engine shows, read after a frame without changing anything:
 /// the meshes and shapes of its MeshRenderers grouped by mesh and material, the live particles, the
-/// first active Camera and Light. Objects switched off (in the hierarchy), destroyed objects
-/// and disabled components show nothing; a MeshRenderer without a material shows nothing.
+/// first active Camera and Light (first in the scene's tree order). Objects switched off (in the
+/// hierarchy), destroyed objects and disabled components show nothing; a MeshRenderer without a
+/// material shows nothing.
 struct SceneDrawList {
     std::vector<MeshBatch> opaque;
     /// Batches whose material colour is see-through (alpha below 1), drawn after the rest.
@@ -76,10 +78,47 @@ struct SceneDrawList {
     DirectionalLight light;
     bool hasCamera = false;
 
-    /// Reads `engine`'s active scene.
+    /// Reads `engine`'s active scene once (a SceneDrawCache keeps it between frames).
     static SceneDrawList read(const engine::Engine& engine);
     /// Shapes drawn, over all batches.
     std::size_t shapeCount() const;
+};
+
+/// The draw list of an engine's active scene, kept from frame to frame. It finds what to draw
+/// in the engine's Renderables, not by walking the scene; it sorts the mesh renderers into
+/// batches again only when one joined or left (switched on or off, made or destroyed) or changed
+/// its mesh or material, or its material turned see-through or back, and otherwise only places
+/// again the objects whose world pose changed (and takes the materials' colours and the dented
+/// meshes' versions anew). Particles, camera and light are read every frame.
+class SceneDrawCache {
+public:
+    /// The list as `engine`'s active scene is now; valid until the next call.
+    const SceneDrawList& read(const engine::Engine& engine);
+    /// How many times the batches were sorted anew.
+    std::uint64_t sorts() const { return sorts_; }
+
+private:
+    /// A listed mesh renderer and what it was batched and placed with.
+    struct Slot {
+        const engine::MeshRenderer* renderer = nullptr;
+        const engine::Mesh* geometry = nullptr;
+        const engine::Material* material = nullptr;
+        bool seeThrough = false;
+        std::uint32_t worldVersion = 0;
+        engine::Vector3 size, centre;
+        std::size_t batch = 0, index = 0;
+    };
+    void sort(const engine::Engine& engine);
+    /// Brings the batches up to date; false when they must be sorted anew.
+    bool refresh();
+    void readParticles(const engine::Engine& engine);
+    void readCameraAndLight(const engine::Engine& engine);
+
+    SceneDrawList list_;
+    std::vector<Slot> slots_;
+    const engine::Scene* scene_ = nullptr;
+    std::uint64_t meshChanges_ = 0;
+    std::uint64_t sorts_ = 0;
 };
 
 } // namespace render

@@ -4,9 +4,11 @@
 #include "platform/engine/MeshRenderer.hpp"
 #include "platform/engine/ParticleSystem.hpp"
 #include "platform/render/SceneDrawList.hpp"
+#include "platform/render/ShapeMeshes.hpp"
 #include "support/Frames.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <glm/gtc/matrix_access.hpp>
 #include <gtest/gtest.h>
 
@@ -184,6 +186,99 @@ TEST(Mesh, NormalsComeFromTheTrianglesAroundAVertex) {
     }
     m.indices.push_back(7);
     EXPECT_FALSE(m.valid()) << "an index past the vertices";
+}
+
+} // namespace
+
+namespace {
+
+std::size_t shapesIn(const std::vector<render::MeshBatch>& batches) {
+    std::size_t n = 0;
+    for (const auto& b : batches) {
+        n += b.models.size();
+    }
+    return n;
+}
+
+TEST_F(Scene, TheKeptListSortsAgainOnlyWhenARendererJoinsLeavesOrChangesWhatItDraws) {
+    render::SceneDrawCache cache;
+    engine::GameObject& car = e.createObject("car");
+    auto& body = shape(car, paint);
+    shape(e.createObject("wheel"), paint, MeshShape::Wheel);
+    ASSERT_EQ(shapesIn(cache.read(e).opaque), 2u);
+    ASSERT_EQ(cache.sorts(), 1u);
+
+    // Kept: what moves is placed again, a material's new colour shows, a dent's version counts.
+    car.setPosition({5, 0, 0});
+    paint->setColour({0, 1, 0, 1});
+    const render::SceneDrawList* list = &cache.read(e);
+    const auto ofCar = [&](const render::SceneDrawList& l) {
+        for (const auto& b : l.opaque) {
+            if (b.mesh == &render::ShapeMeshes::of(MeshShape::Box)) {
+                return b;
+            }
+        }
+        return render::MeshBatch{};
+    };
+    ASSERT_EQ(ofCar(*list).models.size(), 1u);
+    EXPECT_NEAR(ofCar(*list).models[0][3].x, 5, 1e-5);
+    EXPECT_EQ(ofCar(*list).colour, (engine::Colour{0, 1, 0, 1}));
+    EXPECT_EQ(cache.sorts(), 1u);
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::size_t opaque, transparent;
+    } changes[] = {
+        {"switched off", [&] { body.setEnabled(false); }, 1, 0},
+        {"switched on", [&] { body.setEnabled(true); }, 2, 0},
+        {"see-through material", [&] { body.material = glass; }, 1, 1},
+        {"material turned opaque",
+         [&] {
+             glass->setColour({1, 1, 1, 1});
+         },
+         2, 0},
+        {"object switched off", [&] { car.setActive(false); }, 1, 0},
+        {"object back on", [&] { car.setActive(true); }, 2, 0},
+        {"mesh instead of shape", [&] { body.mesh = triangleMesh(); }, 2, 0},
+        {"own copy to dent", [&] { body.editMesh(); }, 2, 0},
+        {"destroyed", [&] { car.destroy(); }, 1, 0},
+    };
+    std::uint64_t sorts = cache.sorts();
+    for (const auto& c : changes) {
+        c.make();
+        list = &cache.read(e);
+        EXPECT_EQ(shapesIn(list->opaque), c.opaque) << c.change;
+        EXPECT_EQ(shapesIn(list->transparent), c.transparent) << c.change;
+        EXPECT_EQ(cache.sorts(), sorts + 1) << c.change << " sorts the batches again";
+        sorts = cache.sorts();
+    }
+    EXPECT_EQ(shapesIn(cache.read(e).opaque), 1u);
+    EXPECT_EQ(cache.sorts(), sorts) << "nothing changed, nothing sorted";
+}
+
+TEST_F(Scene, AFurtherDentOfAnOwnCopyOnlyRaisesItsBatchsVersion) {
+    render::SceneDrawCache cache;
+    auto& body = shape(e.createObject("car"), paint);
+    body.mesh = triangleMesh();
+    body.editMesh();
+    ASSERT_EQ(cache.read(e).opaque.at(0).version, 1u);
+    const std::uint64_t sorts = cache.sorts();
+    body.editMesh()->positions[0].x = -1;
+    EXPECT_EQ(cache.read(e).opaque.at(0).version, 2u);
+    EXPECT_EQ(cache.sorts(), sorts);
+}
+
+TEST_F(Scene, TheCameraFirstInTheTreeGivesTheViewWhicheverWasSwitchedOnFirst) {
+    engine::GameObject& first = e.createObject("first");
+    auto& near = first.createChild("near").addComponent<engine::Camera>();
+    near.fieldOfView = 30;
+    e.createObject("second").addComponent<engine::Camera>().fieldOfView = 70;
+    near.setEnabled(false);
+    render::SceneDrawCache cache;
+    EXPECT_EQ(cache.read(e).camera.fieldOfView, 70);
+    near.setEnabled(true); // now listed after the second
+    EXPECT_EQ(cache.read(e).camera.fieldOfView, 30);
 }
 
 } // namespace
