@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <dirent.h>
 #include <epoxy/gl.h>
 #include <memory>
@@ -57,17 +58,27 @@ struct Canvas {
     }
 };
 
-/// Seconds of wall clock per iteration, as a counter.
+/// Seconds of CPU the whole process has used, the driver's threads included.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// Seconds of wall clock per iteration, and of CPU over all threads, as counters.
 template <class F> void timeFrames(benchmark::State& state, F drawOne) {
     using Clock = std::chrono::steady_clock;
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (auto _ : state) {
         const auto begin = Clock::now();
+        const double cpuBegin = processSeconds();
         drawOne();
         glFinish();
         seconds += std::chrono::duration<double>(Clock::now() - begin).count();
+        cpu += processSeconds() - cpuBegin;
     }
     state.counters["frame"] = seconds / static_cast<double>(state.iterations());
+    state.counters["frame_cpu"] = cpu / static_cast<double>(state.iterations());
 }
 
 /// The level (with 200 more traffic cars unless `bare`) after a second of driving, or null with
@@ -93,14 +104,15 @@ std::unique_ptr<engine::Engine> level(benchmark::State& state, bool bare = false
     }
 }
 
-void BM_Render_Sehir(benchmark::State& state) {
+/// The level's frames drawn with those settings.
+void drawSehir(benchmark::State& state, render::RenderSettings settings) {
     Canvas& canvas = Canvas::instance();
     const std::unique_ptr<engine::Engine> e = level(state);
     if (!e) {
         return;
     }
     canvas.target->bind();
-    render::SceneRenderer renderer;
+    render::SceneRenderer renderer(settings);
     render::SceneDrawCache drawList;
     render::RenderStats stats;
     timeFrames(state, [&] { stats = renderer.render(drawList.read(*e), kWidth, kHeight); });
@@ -113,7 +125,25 @@ void BM_Render_Sehir(benchmark::State& state) {
     state.counters["shadow_triangles"] = static_cast<double>(stats.shadowTriangles);
     state.counters["particles"] = static_cast<double>(stats.particles);
 }
+
+void BM_Render_Sehir(benchmark::State& state) {
+    drawSehir(state, {});
+}
 BENCHMARK(BM_Render_Sehir)->Unit(benchmark::kMillisecond);
+
+// What multisampling and the shadow map's size cost: {samples, shadow map side}.
+void BM_Render_SehirQuality(benchmark::State& state) {
+    render::RenderSettings settings;
+    settings.samples = static_cast<int>(state.range(0));
+    settings.shadowMapSize = static_cast<int>(state.range(1));
+    drawSehir(state, settings);
+}
+BENCHMARK(BM_Render_SehirQuality)
+    ->Args({1, 2048})
+    ->Args({4, 1024})
+    ->Args({1, 1024})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Render_SameDraws(benchmark::State& state) {
     Canvas& canvas = Canvas::instance();
