@@ -1,5 +1,6 @@
 #include "app/console/CommandInterpreter.hpp"
 #include "app/console/ScenarioRunner.hpp"
+#include "app/handover/WindowProgram.hpp"
 #include "app/replay/Recorder.hpp"
 #include "app/replay/Replay.hpp"
 #include "app/report/ComponentDocs.hpp"
@@ -7,13 +8,19 @@
 #include "app/session/FrameHashLog.hpp"
 #include "app/session/GameSession.hpp"
 #include "app/terminal/Terminal.hpp"
+#include "app/window/GlWindow.hpp"
+#include "platform/engine/RegularFile.hpp"
+#include "platform/engine/StopRequest.hpp"
+// The headless build defines CARCRASH_WINDOW_ELSEWHERE as the name of the program beside it
+// that has the window, the pictures drawn off screen and the sound device; other builds have
+// them inside.
+#ifndef CARCRASH_WINDOW_ELSEWHERE
 #include "app/window/BrowserPage.hpp"
 #include "app/window/OffscreenView.hpp"
 #include "app/window/ShotCommand.hpp"
 #include "app/window/WindowLoop.hpp"
-#include "platform/engine/RegularFile.hpp"
-#include "platform/engine/StopRequest.hpp"
 #include "platform/sound/device/DeviceOutput.hpp"
+#endif
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -277,7 +284,7 @@ CLI::Option* recordOption(CLI::App& command, CommandOptions& given) {
 // The session's options that the program's options make for the chosen command: false after
 // printing why they cannot be used. A replay takes the settings from its recording and traces
 // the ads when its recording did; the window is heard unless muted.
-bool settleOptions(Invocation& call, bool replay, bool window) {
+bool settleOptions(Invocation& call, bool replay, [[maybe_unused]] bool window) {
     ProgramOptions& program = call.program;
     app::SessionOptions& options = program.session;
     options.platform = *engine::parsePlatform(program.platform);
@@ -295,6 +302,7 @@ bool settleOptions(Invocation& call, bool replay, bool window) {
             printer.report("[ads] " + line, app::JsonObject().add("kind", "ads").add("text", line));
         };
     }
+#ifndef CARCRASH_WINDOW_ELSEWHERE
     if (program.sound || (window && !call.given.mute)) {
         // The window's display paces its frames; headless commands are held to the device.
         const auto pace =
@@ -304,6 +312,7 @@ bool settleOptions(Invocation& call, bool replay, bool window) {
                 printer.problem("warning", "carcrash: warning: " + line);
             });
     }
+#endif
     return true;
 }
 
@@ -465,6 +474,12 @@ void declareWindow(CLI::App& command, CommandOptions& given) {
     recordOption(command, given)->excludes(script);
 }
 
+#ifdef CARCRASH_WINDOW_ELSEWHERE
+// The headless program runs neither the window nor the pictures: main hands their command
+// lines to the window's program.
+constexpr int (*window)(Invocation& call) = nullptr;
+constexpr int (*shot)(Invocation& call) = nullptr;
+#else
 // The game in a window, with all it uses on the heap: in a browser the page's frames run the
 // loop after this function's frame is gone.
 struct WindowGame {
@@ -539,15 +554,6 @@ int window(Invocation& call) {
     return kept->result;
 }
 
-void declareShot(CLI::App& command, CommandOptions& given) {
-    command.add_option("script", given.script, "scenario file")
-        ->required()
-        ->check(CLI::ExistingFile);
-    command.add_option("--out", given.shotFolder, "folder for the pictures")->required();
-    command.add_option("--size", given.size, "picture size, WxH (default 1280x720)")
-        ->check(sizeCheck());
-}
-
 int shot(Invocation& call) {
     auto session = startHeadless(call);
     if (!session) {
@@ -568,6 +574,17 @@ int shot(Invocation& call) {
     app::ShotCommand shots(*view, call.given.shotFolder);
     shots.install(interpreter, *session);
     return app::runScenario(interpreter, *script, call.given.script);
+}
+
+#endif
+
+void declareShot(CLI::App& command, CommandOptions& given) {
+    command.add_option("script", given.script, "scenario file")
+        ->required()
+        ->check(CLI::ExistingFile);
+    command.add_option("--out", given.shotFolder, "folder for the pictures")->required();
+    command.add_option("--size", given.size, "picture size, WxH (default 1280x720)")
+        ->check(sizeCheck());
 }
 
 void declareReplay(CLI::App& command, CommandOptions& given) {
@@ -613,7 +630,8 @@ int components(Invocation& call) {
 }
 
 // A command of the program: its name and line of help, the options it adds to the program's,
-// and what it does once the command line is parsed (its exit status).
+// and what it does once the command line is parsed (its exit status; none in the headless
+// program for the commands that the window's program plays).
 struct Command {
     std::string_view name;
     std::string_view help;
@@ -660,10 +678,25 @@ void declareProgramOptions(CLI::App& cli, ProgramOptions& program) {
         "silent without it)");
 }
 
+#ifdef CARCRASH_WINDOW_ELSEWHERE
+// Hands the command line to the window's program, which plays it in this process's place;
+// returns only when it could not, with why.
+std::string handOver(char** argv) {
+    std::string error;
+    if (const auto program = app::WindowProgram::beside(CARCRASH_WINDOW_ELSEWHERE, error)) {
+        program->handOver(argv, error);
+    }
+    return error;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
     engine::catchStopSignals();
+#ifndef CARCRASH_WINDOW_ELSEWHERE
+    app::WindowProgram::acceptHandedOverSignals();
+#endif
     CLI::App cli{"carcrash: plays the bundled car-crash game headlessly"};
     cli.require_subcommand(1);
     cli.set_version_flag("--version", "carcrash " CARCRASH_VERSION);
@@ -682,21 +715,37 @@ int main(int argc, char** argv) {
     }
 
     app::LogPrinter printer(std::cout, std::cerr, requestedFormat(argc, argv));
+#ifndef CARCRASH_WINDOW_ELSEWHERE
     if (printer.format() == app::LogFormat::Json) {
         app::GlWindow::routeSdlMessages([&printer](const std::string& text) {
             printer.problem("warning", "carcrash: warning: SDL: " + text);
         });
     }
+#endif
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return parseFailure(cli, e, printer);
     }
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        if (commands[i]->parsed()) {
-            Invocation call{cli, *commands[i], program, given, printer};
-            return kCommands[i].run(call);
+        if (!commands[i]->parsed()) {
+            continue;
         }
+#ifdef CARCRASH_WINDOW_ELSEWHERE
+        // Without the window's program, the window and the pictures fail as a window that
+        // cannot open does, and the sound is left out as when there is no sound device.
+        if (kCommands[i].run == nullptr || program.sound) {
+            const std::string why = handOver(argv);
+            if (kCommands[i].run == nullptr) {
+                printer.problem("error", "carcrash: " + why);
+                return 3;
+            }
+            printer.problem("warning", "carcrash: warning: no sound device (" + why +
+                                           "); the game goes on silent");
+        }
+#endif
+        Invocation call{cli, *commands[i], program, given, printer};
+        return kCommands[i].run(call);
     }
     return 0;
 }

@@ -1,8 +1,9 @@
 // The program as a user runs it, each iteration one run of it as a child process:
 // - `carcrash shot` of one 1280 x 720 picture of the game, against the encoding of that
 //   picture alone as a PNG (the share of the shot's CPU that the encoding takes);
-// - `carcrash --version`, against a program linked with the same libraries but SDL and OpenGL
-//   that prints a line and ends (the start-up that mapping the window's libraries costs).
+// - `carcrash --version`, against a program linked with the same libraries, none of SDL or
+//   OpenGL, that prints a line and ends (what the program's start-up costs beyond loading
+//   them; the window's libraries are carcrash-window's alone).
 //
 // Figures: "cpu", the child's CPU seconds per run (user and system, from wait4), and "wall",
 // its wall-clock seconds per run; for the encoding, the process's CPU seconds per picture.

@@ -1,10 +1,9 @@
+#include "app/ProgramRun.hpp"
 #include "app/terminal/Terminal.hpp"
 #include "platform/engine/TempFolder.hpp"
 #include "support/ChildLeakCheck.hpp"
 #include "support/JsonLines.hpp"
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +12,6 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -21,48 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-struct Outcome {
-    int status = -1;
-    std::string output; // stdout and stderr
-};
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (const char c : word) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-/// Runs the program with these arguments and standard input, stopping it after ten seconds (a
-/// hang fails). `environment` holds env(1)'s words for the program's environment ("-u NAME",
-/// "NAME=VALUE").
-Outcome runProgram(const std::vector<std::string>& args, const std::string& input = "/dev/null",
-                   const std::vector<std::string>& environment = {}) {
-    std::string command = "timeout 10 env ";
-    for (const auto& word : environment) {
-        command += quoted(word) + ' ';
-    }
-    command += quoted(CARCRASH_PROGRAM);
-    for (const auto& a : args) {
-        command += ' ';
-        command += quoted(a);
-    }
-    Outcome outcome;
-    FILE* pipe = ::popen((command + " 2>&1 <" + quoted(input)).c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return outcome;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        outcome.output.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using testing_support::Outcome;
+using testing_support::runProgram;
 
 // A command-line value out of range, or empty where a path or number is due, is one error
 // and a failing exit, never a silent fallback.
@@ -359,10 +317,12 @@ TEST(CommandLine, WithJsonWhatTheWindowsLibrariesPrintIsOneObjectPerLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> environment = {"-u", "DISPLAY",         "-u", "WAYLAND_DISPLAY",
-                                                "-u", "SDL_VIDEODRIVER", "-u", "XDG_RUNTIME_DIR"};
-        environment.insert(environment.end(), c.environment.begin(), c.environment.end());
-        const Outcome outcome = runProgram(c.args, "/dev/null", environment);
+        testing_support::Launch launch;
+        launch.environment = {"-u", "DISPLAY",         "-u", "WAYLAND_DISPLAY",
+                              "-u", "SDL_VIDEODRIVER", "-u", "XDG_RUNTIME_DIR"};
+        launch.environment.insert(launch.environment.end(), c.environment.begin(),
+                                  c.environment.end());
+        const Outcome outcome = runProgram(c.args, "/dev/null", launch);
         EXPECT_EQ(outcome.status, c.status) << outcome.output;
         testing_support::expectJsonLines(outcome.output);
         std::size_t at = 0;
