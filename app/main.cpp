@@ -384,8 +384,10 @@ int runScript(Invocation& call, const std::string& file, bool narrated = false) 
         return 1;
     }
     if (narrated) {
-        call.printer.line("narration",
-                          result == 0 ? "-- the demo is over" : "-- the demo went wrong");
+        // A demo stopped by a signal has said where it stopped; nothing of it went wrong.
+        call.printer.line("narration", result == 0               ? "-- the demo is over"
+                                       : engine::stopRequested() ? "-- the demo was stopped"
+                                                                 : "-- the demo went wrong");
     }
     return result;
 }

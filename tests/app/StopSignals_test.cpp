@@ -108,6 +108,35 @@ TEST(StopSignals, AScriptEndsBetweenFramesOnEachStopSignal) {
     }
 }
 
+// With its sound the demo plays in real time, long enough to be stopped: a stop signal ends it
+// between frames, and its last narration line says it was stopped, not that it went wrong.
+TEST(StopSignals, TheDemoEndsOnAStopSignalAndSaysItWasStopped) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build starts no other processes";
+#endif
+    engine::TempFolder folder("carcrash-stop");
+    const testing_support::ChildLeakCheckOff soundLeaks; // SDL's audio keeps some to the exit
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const auto& [name, value] :
+         {std::pair{"SDL_AUDIODRIVER", "disk"}, std::pair{"SDL_DISKAUDIOFILE", "/dev/null"}}) {
+        const char* old = std::getenv(name);
+        saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value, 1);
+    }
+    const Ended ended =
+        stopped({"--settings", (folder.path() / "settings.txt").string(), "--sound", "demo"},
+                SIGTERM, folder.path() / "output.txt");
+    for (const auto& [name, value] : saved) {
+        value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+    if (ended.output.find("no sound device") != std::string::npos) {
+        GTEST_SKIP() << "this SDL has no disk audio driver";
+    }
+    EXPECT_EQ(ended.status, 128 + SIGTERM) << ended.output;
+    EXPECT_THAT(ended.output, HasSubstr(": stopped by SIGTERM\n-- the demo was stopped\n"));
+    EXPECT_THAT(ended.output, testing::Not(HasSubstr("went wrong")));
+}
+
 // A recorded session ended by a stop signal is whole: it has its end line and replays.
 TEST(StopSignals, ARecordingEndedByASignalIsWholeAndReplays) {
 #ifdef __EMSCRIPTEN__
