@@ -105,8 +105,9 @@ public:
     below(std::string_view lower, std::string_view upper, std::string consequence) {
         const std::size_t low = fieldIndex(lower);
         const std::size_t high = fieldIndex(upper);
-        const V lowDefault = std::any_cast<V>(type_.fields()[low].defaultData);
-        const V highDefault = std::any_cast<V>(type_.fields()[high].defaultData);
+        const auto& fields = type_.fields();
+        const V lowDefault = std::any_cast<V>(fields[low].data(type_.prototype()));
+        const V highDefault = std::any_cast<V>(fields[high].data(type_.prototype()));
         const std::string what = type_.name() + "." + std::string(lower) + " ";
         const std::string than = " is not below " + std::string(upper) + " ";
         const std::string why =
@@ -212,10 +213,11 @@ private:
         info.name = std::move(name);
         info.kind = Kind::name(registry_);
         info.required = presence == Required;
-        const auto& defaults = static_cast<const T&>(type_.prototype());
-        info.defaultText = Kind::show(get(defaults));
+        info.defaultText = Kind::show(get(static_cast<const T&>(type_.prototype())));
         if constexpr (std::is_same_v<typename Kind::Data, V>) {
-            info.defaultData = get(defaults);
+            info.data = [get](const engine::Component& c) {
+                return std::any(get(static_cast<const T&>(c)));
+            };
         }
         info.show = [get](const engine::Component& c) {
             return Kind::show(get(static_cast<const T&>(c)));

@@ -45,9 +45,10 @@ struct FieldInfo {
     /// itself through such fields.
     bool placesAtStart = false;
     std::string defaultText; ///< the class's own default, as a file would write it
-    /// The class's own default as `read` gives a value, for a kind whose value is its own
-    /// data (a number, a string, a point, a colour); empty for references and lists.
-    std::any defaultData;
+    /// For a kind whose value is its own data (a number, a string, a point, a colour): a
+    /// component's value as `read` gives one (of the prototype: the class's default). Null for
+    /// references and the lists of them.
+    std::function<std::any(const engine::Component&)> data;
     /// One line saying what the field is for, in the words of whoever writes content.
     std::string meaning;
     /// Reads and checks a value; an empty result when it has a fault, which it has reported.
@@ -66,11 +67,11 @@ struct FieldInfo {
 
 /// A condition between fields of a class that no one value breaks alone (a near plane below a
 /// far plane). It is checked on what a file gives a component once each value has read
-/// without a fault.
+/// without a fault, and on a live component's values when one of them is edited.
 struct FieldRule {
     std::size_t field; ///< the index of the field whose value a broken rule stands at
     /// The fault's text when the values, by the class's field order (an empty value for a
-    /// field the file leaves out, which then has the class's default), break the rule.
+    /// field left out, which then has the class's default), break the rule.
     std::function<std::optional<std::string>(const std::vector<std::any>&)> broken;
 };
 

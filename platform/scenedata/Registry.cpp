@@ -131,6 +131,19 @@ std::vector<Diagnostic> Registry::setField(engine::Component& component, std::st
     if (!faults.empty()) {
         return faults;
     }
+    // The class's rules between fields hold for the edited value with the live others.
+    std::vector<std::any> values;
+    for (const FieldInfo& f : type->fields()) {
+        values.push_back(&f == info ? value : f.data ? f.data(component) : std::any());
+    }
+    for (const FieldRule& rule : type->rules()) {
+        if (auto broken = rule.broken(values)) {
+            faults.push_back({file, 0, 0, component.gameObject().path() + ": " + *broken});
+        }
+    }
+    if (!faults.empty()) {
+        return faults;
+    }
     info->apply(component, value, scope);
     engine::detail::Hooks::onEdit(component);
     return faults;

@@ -59,8 +59,9 @@ public:
     /// The authoring-time edit: sets one configured field of a live component from a value
     /// written as in a file (object paths lead into the component's scene, or its tree while
     /// it is being built; assets are the engine's; template and layer names are those of
-    /// `content`, when given), then runs the component's on-edit hook. Returns the faults; on
-    /// a fault nothing is changed and the hook does not run. Events cannot be edited.
+    /// `content`, when given), then runs the component's on-edit hook. Returns the faults (a
+    /// value that breaks a rule of the class with the component's other values is one); on a
+    /// fault nothing is changed and the hook does not run. Events cannot be edited.
     std::vector<Diagnostic> setField(engine::Component& component, std::string_view field,
                                      std::string_view yamlText,
                                      const Content* content = nullptr) const;

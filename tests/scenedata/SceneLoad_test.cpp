@@ -1,5 +1,6 @@
 #include "TempContent.hpp"
 #include "TestComponents.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Scene.hpp"
@@ -72,6 +73,8 @@ objects:
           weights: []
   - name: Spare
     components: [Image, Gadget]
+  - name: Eye
+    components: [{Camera: {nearPlane: 1, farPlane: 100}}]
   - name: Spawn
     position: [0, 0, 10]
   - name: Canvas
@@ -347,6 +350,38 @@ TEST_F(SceneLoad, AFaultyEditChangesNothingAndRunsNoHook) {
     EXPECT_EQ(g.count, 10);
     EXPECT_FALSE(g.spawnPoint);
     EXPECT_TRUE(g.calls.empty());
+}
+
+// An edit is held to the class's rules between fields, against the component's other values.
+TEST_F(SceneLoad, AnEditThatBreaksARuleBetweenFieldsChangesNothing) {
+    auto& camera = *object("Eye").getComponent<engine::Camera>();
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* message; ///< none when the edit is made
+    };
+    const Case cases[] = {
+        {"farPlane", "1",
+         "Eye: Camera.nearPlane 1 is not below farPlane 1, so the camera has no depth to draw"},
+        {"nearPlane", "500",
+         "Eye: Camera.nearPlane 500 is not below farPlane 100, so the camera has no depth to "
+         "draw"},
+        {"nearPlane", "50", nullptr},
+        {"farPlane", "20",
+         "Eye: Camera.nearPlane 50 is not below farPlane 20, so the camera has no depth to draw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        const auto faults = registry.setField(camera, c.field, c.text);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(faults.empty());
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].message, c.message);
+    }
+    EXPECT_EQ(camera.nearPlane, 50);
+    EXPECT_EQ(camera.farPlane, 100);
 }
 
 TEST(Registry, DescribesEachFieldWithItsKindDefaultAndPresence) {
