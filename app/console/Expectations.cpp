@@ -4,6 +4,7 @@
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/AudioSource.hpp"
 #include "platform/engine/ParticleSystem.hpp"
+#include "platform/engine/Quoted.hpp"
 #include "platform/engine/Scene.hpp"
 #include "platform/engine/StoredSettings.hpp"
 #include "platform/vehicle/CarController.hpp"
@@ -16,8 +17,8 @@ namespace app {
 
 namespace {
 
-std::string inQuotes(const std::string& s) {
-    return "\"" + s + "\"";
+std::string inQuotes(std::string_view s) {
+    return engine::quoted(s, '"');
 }
 
 std::string lineText(const engine::LogEntry& entry) {
