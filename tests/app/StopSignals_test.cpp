@@ -31,10 +31,17 @@ struct Ended {
     std::string output;
 };
 
+/// When the stop signal reaches the program.
+enum class Moment {
+    Running, // once it has had a moment to start
+    AtStart, // before it starts, held until it catches the signal (pending across its exec)
+};
+
 /// Starts the program with `args` (its standard input a pipe that stays open and silent, its
-/// output to a file), sends `signal` once it has had a moment to start, and waits for it to end;
-/// a program that is still running 20 s later is killed and fails.
-Ended stopped(const std::vector<std::string>& args, int signal, const fs::path& output) {
+/// output to a file), sends `signal` at `moment`, and waits for it to end; a program that is
+/// still running 20 s later is killed and fails.
+Ended stopped(const std::vector<std::string>& args, int signal, const fs::path& output,
+              Moment moment = Moment::Running) {
     int input[2];
     if (::pipe(input) != 0) {
         ADD_FAILURE() << "no pipe";
@@ -46,6 +53,13 @@ Ended stopped(const std::vector<std::string>& args, int signal, const fs::path& 
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
+        if (moment == Moment::AtStart) {
+            sigset_t held;
+            sigemptyset(&held);
+            sigaddset(&held, signal);
+            sigprocmask(SIG_BLOCK, &held, nullptr);
+            ::raise(signal);
+        }
         std::vector<char*> argv{const_cast<char*>(CARCRASH_PROGRAM)};
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -55,8 +69,10 @@ Ended stopped(const std::vector<std::string>& args, int signal, const fs::path& 
         ::_exit(127);
     }
     ::close(input[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ::kill(child, signal);
+    if (moment == Moment::Running) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::kill(child, signal);
+    }
     int status = 0;
     pid_t done = 0;
     for (int i = 0; i < 200 && (done = ::waitpid(child, &status, WNOHANG)) == 0; ++i) {
@@ -135,6 +151,24 @@ TEST(StopSignals, TheDemoEndsOnAStopSignalAndSaysItWasStopped) {
     EXPECT_EQ(ended.status, 128 + SIGTERM) << ended.output;
     EXPECT_THAT(ended.output, HasSubstr(": stopped by SIGTERM\n-- the demo was stopped\n"));
     EXPECT_THAT(ended.output, testing::Not(HasSubstr("went wrong")));
+}
+
+// carcrash hands a shot to the window's program with the stop signals held: one that comes
+// meanwhile (here, one already pending) stops the shot at its first frame.
+TEST(StopSignals, OneThatComesDuringTheHandOverStopsTheShot) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build starts no other processes";
+#endif
+    const testing_support::ChildLeakCheckOff driverLeaks;
+    engine::TempFolder folder("carcrash-stop");
+    const std::string script = (folder.path() / "long.scn").string();
+    std::ofstream(script) << "wait 86400\n";
+    const std::string settings = (folder.path() / "settings.txt").string();
+    const Ended ended = stopped({"--settings", settings, "shot", script, "--out",
+                                 folder.path().string(), "--size", "64x64"},
+                                SIGTERM, folder.path() / "output.txt", Moment::AtStart);
+    EXPECT_EQ(ended.status, 128 + SIGTERM) << ended.output;
+    EXPECT_THAT(ended.output, HasSubstr(script + ":1: stopped by SIGTERM"));
 }
 
 // A recorded session ended by a stop signal is whole: it has its end line and replays.
