@@ -62,11 +62,23 @@ Dynamics::Dynamics()
 }
 
 void Dynamics::addStill(btCollisionObject& object, int group, int mask) {
+    // Among still objects only (a scene's scenery, built before its bodies), the broadphase's
+    // search for the newcomer's pairs can find none that the filter lets through: it is left
+    // out, which makes building a large scene's scenery cheap and changes nothing.
+    const bool alone = stills_ == world_->getNumCollisionObjects();
+    broadphase_.m_deferedcollide = alone;
     world_->addCollisionObject(&object, group, mask);
     // Asleep: its pairs with sleeping bodies are not tested, and its bounds (with the contact
     // margin, as an update would give them) are set once here.
     object.setActivationState(ISLAND_SLEEPING);
     updateBounds(object);
+    broadphase_.m_deferedcollide = false;
+    ++stills_;
+}
+
+void Dynamics::removeStill(btCollisionObject& object) {
+    world_->removeCollisionObject(&object);
+    --stills_;
 }
 
 Dynamics::~Dynamics() {
@@ -77,7 +89,7 @@ Dynamics::~Dynamics() {
 
 void Dynamics::setGround(std::optional<float> height, GameObject* object) {
     if (ground_) {
-        world_->removeCollisionObject(ground_.get());
+        removeStill(*ground_);
         ground_.reset();
     }
     groundHeight_ = height;
@@ -180,7 +192,7 @@ void Dynamics::add(BulletStatic& solid, int layer) {
 }
 
 void Dynamics::remove(BulletStatic& solid) {
-    world_->removeCollisionObject(&solid.object);
+    removeStill(solid.object);
 }
 
 } // namespace engine::detail

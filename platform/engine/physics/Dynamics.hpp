@@ -116,6 +116,7 @@ public:
 private:
     /// Adds a collision object that never moves by itself (the ground, a static collider).
     void addStill(btCollisionObject& object, int group, int mask);
+    void removeStill(btCollisionObject& object);
 
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};
@@ -127,6 +128,7 @@ private:
     std::unique_ptr<btCollisionObject> ground_;
     BulletOwner groundOwner_;
     std::uint64_t serial_ = 0;
+    int stills_ = 0; ///< collision objects added by addStill, in the world now
     std::vector<PairContact> scratch_;
 };
 
