@@ -194,6 +194,31 @@ TEST(Rigidbody, WhatSleepsOrStandsStillIsMetWhereItIs) {
     EXPECT_NEAR(slab.position().y, -0.5f, 1e-6f);
 }
 
+// A static collider meets the bodies already in the world from the step it enters, whichever
+// came first: a sleeping crate woken on a slab that came after it stays on it.
+TEST(Rigidbody, AStaticColliderHoldsUpABodyWhicheverEntersFirst) {
+    for (const bool slabFirst : {true, false}) {
+        SCOPED_TRACE(slabFirst ? "slab first" : "crate first");
+        World w(false);
+        const auto slab = [&] { w.box("slab", {0, -0.5f, 0}, {4, 1, 4}, 0); };
+        if (slabFirst) {
+            slab();
+        }
+        GameObject& crate = w.box("crate", {0, 0.5f, 0}, {1, 1, 1}, 10);
+        body(crate).startAsleep = true;
+        crate.setActive(false);
+        crate.setActive(true);
+        w.steps(2);
+        if (!slabFirst) {
+            slab();
+        }
+        w.steps(2);
+        body(crate).wakeUp();
+        w.steps(50);
+        EXPECT_NEAR(crate.position().y, 0.5f, 0.01f);
+    }
+}
+
 TEST(Rigidbody, TheSameSceneGivesTheSamePosesToTheBit) {
     const auto run = [] {
         World w;
