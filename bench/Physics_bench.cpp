@@ -2,7 +2,8 @@
 // sets its drive, then PhysicsWorld::step: pose sync, the Bullet step, the poses written back,
 // the trigger pass, the event point) with many cars, against Bullet's bare stepSimulation of the
 // very same bodies and vehicles; the same traffic without the cars' trigger volumes; a car park
-// of sleeping cars and static posts; and a crash's dent on the bundled sedan's body.
+// of sleeping cars and static posts; one awake ragdoll; and a crash's dent on the bundled sedan's
+// body.
 //
 // The cars are the bundled traffic car's shape: a 1.2 t body of one solid box, a trigger volume a
 // little larger, four raycast wheels over a flat ground plane, driving at half throttle in lanes
@@ -15,6 +16,7 @@
 #include "platform/engine/ObjectTemplate.hpp"
 #include "platform/engine/physics/Dynamics.hpp"
 #include "platform/engine/physics/GroundPlane.hpp"
+#include "platform/engine/physics/Ragdoll.hpp"
 #include "platform/engine/physics/Rigidbody.hpp"
 #include "platform/vehicle/CarController.hpp"
 #include "platform/vehicle/Deformable.hpp"
@@ -144,6 +146,26 @@ void BM_Physics_ParkedAndStatic(benchmark::State& state) {
     state.counters["awake"] = awake;
 }
 BENCHMARK(BM_Physics_ParkedAndStatic)->Unit(benchmark::kMicrosecond);
+
+// One ragdoll, awake (the engine's frames, which would put it to sleep after its seconds, do
+// not run), thrown from a metre up onto the ground plane: the step with it against the step of
+// the ground alone is what a crash's figure costs while it tumbles and lies.
+void BM_Physics_Ragdoll(benchmark::State& state) {
+    engine::Engine e;
+    e.createObject("Ground").addComponent<engine::GroundPlane>();
+    GameObject& figure = e.createObject("Ragdoll");
+    figure.setPosition({0, 1, 0});
+    figure.createChild("Head");
+    auto& ragdoll = figure.addComponent<engine::Ragdoll>();
+    for (int i = 0; i < 10; ++i) {
+        engineStep(e);
+    }
+    for (auto _ : state) {
+        engineStep(e);
+    }
+    state.counters["awake"] = ragdoll.isSleeping() ? 0 : 1;
+}
+BENCHMARK(BM_Physics_Ragdoll)->Unit(benchmark::kMicrosecond);
 
 /// The bundled sedan's body, or null.
 std::shared_ptr<const engine::Mesh> sedanBody() {
