@@ -6,9 +6,12 @@
 // Figures: the median and the worst frame, the peak of the heap during the run (the content
 // and the engine included), the process's peak resident memory, and how many times faster
 // than real time the run went, by the wall clock and by the thread's CPU time; and, to describe
-// the work, the live objects and the colliders at the end of the run.
+// the work, the live objects and the colliders at the end of the run, and its crashes: the cars
+// whose driver a crash threw out (their ragdolls in the world at the end).
 
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/GameObject.hpp"
+#include "platform/engine/physics/Ragdoll.hpp"
 #include "support/HeapCount.hpp"
 #include "support/SehirLevel.hpp"
 
@@ -25,6 +28,17 @@
 namespace {
 
 constexpr int kFrames = 600;
+
+/// The ragdolls in the world under `object`, itself included.
+int ragdollsUnder(const engine::GameObject& object) {
+    const auto* ragdoll = object.getComponent<engine::Ragdoll>();
+    int count = ragdoll != nullptr && ragdoll->inWorld() ? 1 : 0;
+    for (const auto& child : object.children()) {
+        count += ragdollsUnder(*child);
+    }
+    return count;
+}
+
 /// This thread's CPU time: on a shared machine, the frames' own cost without the time other
 /// processes held the core.
 double threadCpuSeconds() {
@@ -44,6 +58,7 @@ void BM_Game_Sehir(benchmark::State& state) {
     double wall = 0, played = 0, cpu = 0;
     std::int64_t peakHeap = 0;
     std::size_t objects = 0, colliders = 0;
+    int crashes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench::HeapCount::resetPeak();
@@ -69,6 +84,10 @@ void BM_Game_Sehir(benchmark::State& state) {
         played += e->time().realTime() - startTime;
         objects = e->objectCount();
         colliders = e->physics().colliderCount();
+        crashes = 0;
+        for (const auto& root : e->scenes().activeScene().roots()) {
+            crashes += ragdollsUnder(*root);
+        }
         peakHeap = std::max(peakHeap, bench::HeapCount::peakLiveBytes());
         for (const double f : frames) {
             wall += f;
@@ -93,6 +112,7 @@ void BM_Game_Sehir(benchmark::State& state) {
     state.counters["times_real_time_cpu"] = played / cpu;
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["colliders"] = static_cast<double>(colliders);
+    state.counters["crashes"] = crashes;
 }
 BENCHMARK(BM_Game_Sehir)->Iterations(1)->Unit(benchmark::kMillisecond);
 
