@@ -1,8 +1,9 @@
-# Builds the workload named by --workload=dispatch|triggers|level, runs --frames=N frames after
-# a few warm-up frames, prints one line of figures and quits:
-#   peer-result workload=NAME frames=N mean_us=... median_us=... worst_us=... events=...
+# Builds the workload named by --workload=dispatch|triggers|level|vehicles, runs --frames=N frames
+# after a few warm-up frames, prints one line of figures and quits:
+#   peer-result workload=NAME frames=N mean_us=... median_us=... worst_us=... events=... crashes=...
 # (events: the trigger enters and exits the cars counted over the timed frames, so a run that
-# detected nothing shows, and the same traffic can be checked to give the same counts)
+# detected nothing shows, and the same traffic can be checked to give the same counts; crashes:
+# the cars of the vehicle level that crashed by the end)
 # A frame's time is the time between two calls of this node's _process: the whole main-loop
 # iteration (physics steps, every node's process, the server's idle work).
 extends Node
@@ -30,12 +31,14 @@ func _ready():
 			build_triggers()
 		"level":
 			build_level()
+		"vehicles":
+			build_vehicle_level()
 		_:
-			printerr("main.gd: unknown workload '%s' (dispatch, triggers or level)" % workload)
+			printerr("main.gd: unknown workload '%s' (dispatch, triggers, level or vehicles)" % workload)
 			get_tree().quit(2)
 			return
-	# The level is timed from its first frame, as carcrash's is.
-	seen = WARM_UP if workload == "level" else 0
+	# The levels are timed from their first frame, as carcrash's is.
+	seen = WARM_UP if workload == "level" or workload == "vehicles" else 0
 
 func _process(_delta):
 	var now = OS.get_ticks_usec()
@@ -55,15 +58,22 @@ func report():
 		total += t
 	var sorted = times.duplicate()
 	sorted.sort()
-	print("peer-result workload=%s frames=%d mean_us=%f median_us=%f worst_us=%f events=%d" % [
+	print("peer-result workload=%s frames=%d mean_us=%f median_us=%f worst_us=%f events=%d crashes=%d" % [
 		workload, frames, float(total) / frames, sorted[frames / 2], sorted[frames - 1],
-		events() - events_before])
+		events() - events_before, crashes()])
 
 func events():
 	var sum = 0
 	for child in get_children():
 		if "events" in child:
 			sum += child.events
+	return sum
+
+func crashes():
+	var sum = 0
+	for child in get_children():
+		if "crashes" in child:
+			sum += child.crashes
 	return sum
 
 func build_dispatch():
@@ -115,6 +125,11 @@ func traffic_car(script, position, yaw):
 	car.rotation_degrees = Vector3(0, yaw, 0)
 	car.add_to_group("AI")
 	car.add_child(box(CAR_EXTENTS, Vector3(0, 0.7, 0)))
+	add_car_parts(car)
+	return car
+
+# The parts, effects and sounds of the traffic template that a crash switches on.
+func add_car_parts(car):
 	for part in ["Body", "Engine", "Driver", "Driver2", "Ragdoll", "Airbag", "HazardLights"]:
 		var node = Spatial.new()
 		node.name = part
@@ -135,7 +150,6 @@ func traffic_car(script, position, yaw):
 		player.stream = looping_clip()
 		player.autoplay = sound == "EngineSound"
 		car.add_child(player)
-	return car
 
 func build_level():
 	var script = load("res://traffic_car.gd")
@@ -182,3 +196,46 @@ func build_level():
 	canvas.add_child(run_end)
 	canvas.get_node("Mute").emit_signal("pressed") # the radio un-muted
 	music.play()
+
+# A car as carcrash's traffic car is built: a 1.2 t body of one box (1.7 x 0.9 x 4.2 m, 0.4 m
+# up), four wheels of 0.35 m on springs of 0.3 m at its corners, the rear pair driven.
+func vehicle_car(script, position, yaw):
+	var car = VehicleBody.new()
+	car.set_script(script)
+	car.mass = 1200
+	car.translation = position
+	car.rotation_degrees = Vector3(0, yaw, 0)
+	car.add_child(box(Vector3(0.85, 0.45, 2.1), Vector3(0, 0.85, 0)))
+	for corner in [Vector3(-0.8, 0.35, 1.408), Vector3(0.8, 0.35, 1.408),
+			Vector3(-0.8, 0.35, -1.408), Vector3(0.8, 0.35, -1.408)]:
+		var wheel = VehicleWheel.new()
+		wheel.translation = corner + Vector3(0, 0.3, 0)
+		wheel.wheel_radius = 0.35
+		wheel.wheel_rest_length = 0.3
+		wheel.suspension_travel = 0.3
+		wheel.suspension_stiffness = 30
+		wheel.wheel_friction_slip = 1.2
+		wheel.wheel_roll_influence = 0.2
+		wheel.use_as_steering = corner.z > 0
+		wheel.use_as_traction = corner.z < 0
+		car.add_child(wheel)
+	add_car_parts(car)
+	return car
+
+# The game-like level with every car a vehicle: the player's car standing at the start, the two
+# oncoming cars driving at it, 200 traffic cars in four lanes, on a ground plane.
+func build_vehicle_level():
+	var ground = StaticBody.new()
+	var plane = CollisionShape.new()
+	plane.shape = PlaneShape.new()
+	ground.add_child(plane)
+	add_child(ground)
+	var script = load("res://vehicle_car.gd")
+	var player = vehicle_car(script, Vector3(0, 0, 0), 0)
+	player.throttle = 0.0
+	add_child(player)
+	add_child(vehicle_car(script, Vector3(0, 0, 60), 180))
+	add_child(vehicle_car(script, Vector3(-4, 0, 45), 180))
+	for x in [-6.0, -3.0, 3.0, 6.0]:
+		for i in range(50):
+			add_child(vehicle_car(script, Vector3(x, 0, 15 + 6 * i), 0 if x < 0 else 180))
