@@ -1,6 +1,7 @@
 #include "platform/engine/physics/Shapes.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 namespace engine {
@@ -15,13 +16,33 @@ Vector3 centreOf(const ColliderShape& shape) {
     return std::visit([](const auto& s) { return s.centre; }, shape);
 }
 
+/// The unit axes turned by `q`: what `q * axis` gives for each, by the same operations with the
+/// terms that have a zero factor left out (they could only change the sign of a zero).
+std::array<Vector3, 3> turnedAxes(Quaternion q) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    Vector3 ax, ay, az;
+    {
+        const float ty = z * 2, tz = -y * 2;
+        ax = {1 + (y * tz - z * ty), ty * w - x * tz, tz * w + x * ty};
+    }
+    {
+        const float tx = -z * 2, tz = x * 2;
+        ay = {tx * w + y * tz, 1 + (z * tx - x * tz), tz * w - y * tx};
+    }
+    {
+        const float tx = y * 2, ty = -x * 2;
+        az = {tx * w - z * ty, ty * w + z * tx, 1 + (x * ty - y * tx)};
+    }
+    return {ax, ay, az};
+}
+
 } // namespace
 
 PlacedShape place(const ColliderShape& shape, Vector3 position, Quaternion rotation,
                   Vector3 scale) {
     PlacedShape placed;
     const Quaternion q = rotation;
-    placed.axes = {q * Vector3{1, 0, 0}, q * Vector3{0, 1, 0}, q * Vector3{0, 0, 1}};
+    placed.axes = turnedAxes(q);
     const Vector3 s = absolute(scale);
     if (const auto* box = std::get_if<BoxShape>(&shape)) {
         assert(box->size.x >= 0 && box->size.y >= 0 && box->size.z >= 0);
