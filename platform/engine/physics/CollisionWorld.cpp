@@ -100,6 +100,7 @@ void CollisionWorld::clear() {
     leaving_.clear();
     pairs_.clear();
     meeting_.clear();
+    changed_ = true;
     live_ = 0;
 }
 
@@ -192,6 +193,7 @@ bool CollisionWorld::setOwner(ColliderId id, const void* owner) {
         return false;
     }
     bounds_[id.index].owner = owner;
+    changed_ = true;
     return true;
 }
 
@@ -209,7 +211,13 @@ void CollisionWorld::step(std::vector<TriggerEvent>& out) {
     removalExits_.clear();
     drainRemovalExits(removalExits_);
     meeting_.update();
-    sweep_.gather(bounds_, shapes_, meeting_, pairs_.touching());
+    // Nothing came, went or moved: the same colliders touch (a scene standing still).
+    if (changed_) {
+        sweep_.gather(bounds_, shapes_, meeting_, pairs_.touching());
+        changed_ = false;
+    } else {
+        pairs_.touchAsBefore();
+    }
     pairs_.finishStep(removalExits_, slots_.size(), eventOf_, out);
 }
 
@@ -252,6 +260,7 @@ void CollisionWorld::updateBounds(std::uint32_t index) {
     SweptBounds& bounds = bounds_[index];
     bounds.lo = shape.low();
     bounds.hi = shape.high();
+    changed_ = true;
 }
 
 void CollisionWorld::updateBits(std::uint32_t index) {
@@ -260,6 +269,7 @@ void CollisionWorld::updateBits(std::uint32_t index) {
     bounds.bits = slot.layer | (slot.trigger ? SweptBounds::kTriggerBit : 0) |
                   (slot.enabled ? SweptBounds::kEnabledBit : 0);
     bounds.contactLayers = slot.contactLayers.bits;
+    changed_ = true;
 }
 
 void CollisionWorld::countContacts(const Slot& slot, bool in) {

@@ -26,7 +26,8 @@ namespace engine {
 /// trigger whose bounds overlap: the bounds stay sorted along one axis between steps (a
 /// sort-and-sweep), so colliders that move a little cost little, scenery that is not a trigger
 /// costs little however it crowds, and adding many colliders between two steps (a scene's at
-/// once) costs one sort of the newcomers.
+/// once) costs one sort of the newcomers. A step in which no collider came, went or changed
+/// reports the pairs of the step before without looking.
 ///
 /// Events are only gathered by `step` and `drainRemovalExits`, so the owner may change the world
 /// freely while dispatching them.
@@ -132,6 +133,8 @@ private:
     TriggerPairs pairs_;
     /// Names the pairs' colliders in events (see `event`).
     TriggerPairs::EventOf eventOf_;
+    /// A collider came, went or changed since the last step: else the step's pairs are the last.
+    bool changed_ = true;
 
     std::vector<std::uint32_t> freeSlots_;
     /// Slots that left since the last step; removed ones are reused only once their exits are out.

@@ -43,6 +43,15 @@ void TriggerPairs::drainExits(const std::vector<std::uint32_t>& leaving, std::si
     anyDrained_ = anyDrained_ || !drainScratch_.empty();
 }
 
+void TriggerPairs::touchAsBefore() {
+    touching_.clear();
+    for (std::size_t i = 0; i < touched_.size(); ++i) {
+        if (!anyDrained_ || !drained_[i]) {
+            touching_.push_back(touched_[i]);
+        }
+    }
+}
+
 void TriggerPairs::finishStep(std::vector<TriggerEvent>& removalExits, std::size_t slots,
                               const EventOf& eventOf, std::vector<TriggerEvent>& out) {
     if (anyDrained_) {

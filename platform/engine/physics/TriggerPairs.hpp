@@ -38,6 +38,8 @@ public:
 
     /// Where the sweep puts this step's touching pairs, each once, in any order.
     std::vector<PairKey>& touching() { return touching_; }
+    /// This step's touching pairs are the last step's (none drained since).
+    void touchAsBefore();
 
     /// Appends the Exits of the pairs of the slots in `leaving` that touched at the last step and
     /// were not drained yet, in the pairs' order, each pair once though both its colliders leave.

@@ -300,6 +300,44 @@ TEST_F(CollisionWorldTest, CollidersOfOneOwnerNeverMeet) {
     EXPECT_FALSE(world.setOwner(reused, &owner));
 }
 
+// Steps in which nothing changes report the same pairs; whatever changes after them is seen.
+TEST_F(CollisionWorldTest, AChangeAfterStillStepsIsSeen) {
+    using Change = std::function<void(CollisionWorld&, ColliderId car, ColliderId zone)>;
+    static const int owner = 0;
+    const std::vector<std::pair<std::string, Change>> changes = {
+        {"moved away",
+         [](CollisionWorld& w, ColliderId c, ColliderId) {
+             w.setTransform(c, {5, 0, 0}, {}, {1, 1, 1});
+         }},
+        {"shrunk",
+         [](CollisionWorld& w, ColliderId c, ColliderId) {
+             w.setShape(c, SphereShape{{3, 0, 0}, 0.1f});
+         }},
+        {"another layer", [](CollisionWorld& w, ColliderId c, ColliderId) { w.setLayer(c, 3); }},
+        {"disabled", [](CollisionWorld& w, ColliderId c, ColliderId) { w.setEnabled(c, false); }},
+        {"removed", [](CollisionWorld& w, ColliderId c, ColliderId) { w.remove(c); }},
+        {"one owner",
+         [](CollisionWorld& w, ColliderId c, ColliderId z) {
+             w.setOwner(c, &owner);
+             w.setOwner(z, &owner);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        world.clear();
+        const ColliderId z = world.add(BoxShape{{}, {2, 2, 2}}, {}, {}, {1, 1, 1}, true, nullptr, 0,
+                                       engine::LayerMask{1u});
+        names[z] = "zone";
+        const ColliderId c = car("car", {0.5f, 0, 0});
+        EXPECT_THAT(step(), ElementsAre("enter zone car"));
+        EXPECT_THAT(step(), ElementsAre("stay zone car"));
+        EXPECT_THAT(step(), ElementsAre("stay zone car"));
+        change(world, c, z);
+        EXPECT_THAT(step(), ElementsAre("exit zone car"));
+        EXPECT_THAT(step(), IsEmpty());
+    }
+}
+
 TEST_F(CollisionWorldTest, RemovingACarInsideGivesOneExitThenNothing) {
     zone("zone");
     const ColliderId c = car("car", {});
