@@ -73,10 +73,13 @@ void CarController::setInput(float throttle, float steer) {
 }
 
 void CarController::onEnable() {
-    physicsSteps_ =
-        engine().fixedStep().connect([this](double dt) { physicsStep(static_cast<float>(dt)); });
     body_ = kinematic ? nullptr : gameObject().getComponent<engine::Rigidbody>();
     physical_ = static_cast<bool>(body_);
+    if (physical_ && parked) {
+        return; // its body stands alone: nothing to do at the steps
+    }
+    physicsSteps_ =
+        engine().fixedStep().connect([this](double dt) { physicsStep(static_cast<float>(dt)); });
 }
 
 void CarController::onDisable() {
@@ -115,10 +118,10 @@ void CarController::physicsStep(float dt) {
     if (!isActiveAndEnabled()) {
         return;
     }
-    if (!physical_) {
-        kinematicStep(controls(), dt);
-    } else if (!parked) {
+    if (physical_) {
         vehicleStep(controls());
+    } else {
+        kinematicStep(controls(), dt);
     }
 }
 

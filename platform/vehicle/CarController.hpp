@@ -79,7 +79,7 @@ public:
     /// that it follows and pushes what it meets). Read when the component is enabled, as is
     /// whether the object carries a Rigidbody.
     bool kinematic = false;
-    /// A car that stands: no vehicle, its body only.
+    /// A car that stands: no vehicle, its body only. Read when the component is enabled.
     bool parked = false;
     /// The wheels' objects, children of the car: front left, front right, rear left, rear
     /// right. Their local positions are the wheels' centres at rest; the vehicle turns them.
