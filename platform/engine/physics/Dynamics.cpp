@@ -59,6 +59,10 @@ Dynamics::Dynamics()
     // Only awake objects' bounds are worked out again each step: statics and sleeping bodies
     // keep theirs, and the broadphase moves them into its tree of still objects.
     world_->setForceUpdateAllAabbs(false);
+    // A box against the ground plane gets one contact point a step by default, and one point
+    // cannot hold a face that slides: a shoved parked car or a dragged door sank into the ground
+    // by some 0.1 m a second. A few perturbed points hold the face up.
+    configuration_.setPlaneConvexMultipointIterations();
 }
 
 void Dynamics::addStill(btCollisionObject& object, int group, int mask) {

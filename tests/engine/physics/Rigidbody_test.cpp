@@ -5,6 +5,7 @@
 #include "platform/engine/physics/Rigidbody.hpp"
 #include "support/Physics.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -83,6 +84,29 @@ TEST(Rigidbody, FallsOntoTheGroundAndComesToRestAsleep) {
     w.steps(300);
     EXPECT_NEAR(crate.position().y, 0.5f, 0.02f);
     EXPECT_TRUE(body(crate).isSleeping());
+}
+
+TEST(Rigidbody, SlidesAlongTheGroundOnItsFaceWithoutSinkingIntoIt) {
+    // A parked car's box shoved along, a door dragged by the wreck: over the ground plane and
+    // over a ground box alike, the face stays on the ground (y 0) while it slides.
+    for (const bool plane : {true, false}) {
+        SCOPED_TRACE(plane ? "ground plane" : "ground box");
+        World w(plane);
+        if (!plane) {
+            w.box("GroundBox", {0, -0.5f, 0}, {200, 1, 200}, 0);
+        }
+        GameObject& car = w.box("car", {0, 0.65f, 0}, {1.7f, 1.3f, 4.2f}, 1200);
+        w.steps(10);
+        float lowest = car.position().y;
+        for (int i = 0; i < 100; ++i) {
+            body(car).setVelocity({0, body(car).velocity().y, 4});
+            w.steps(1);
+            lowest = std::min(lowest, car.position().y);
+        }
+        EXPECT_GT(car.position().z, 7);
+        EXPECT_NEAR(lowest, 0.65f, 0.02f);
+        EXPECT_NEAR(car.position().y, 0.65f, 0.02f);
+    }
 }
 
 TEST(Rigidbody, HeadOnPairStopsWithAnImpulseOfReducedMassTimesClosingSpeed) {
