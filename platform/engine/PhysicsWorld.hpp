@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/physics/CollisionWorld.hpp"
 #include "platform/engine/Ref.hpp"
+#include "platform/engine/physics/CollisionWorld.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -68,9 +68,11 @@ public:
     void disable(Rigidbody& body);
     /// The scene's ground: an endless flat plane at `height`, on `object`'s layer; none clears.
     void setGround(std::optional<float> height, GameObject* object);
-    /// The first solid collider, body or ground that the segment from `from` to `to` meets, as
-    /// the world stands after the last step; none when the segment is clear. Triggers are never
-    /// met, nor `ignore` and the objects under it (a car's own body, say).
+    /// The first solid collider, body or ground that the segment from `from` to `to` meets; none
+    /// when the segment is clear. What is enabled now counts (a collider switched off is met no
+    /// more), at the poses of the last step (an object moved since is met where it stood). A hit
+    /// on a body names the body's object. Triggers are never met, nor `ignore` and the objects
+    /// under it (a car's own body, say).
     std::optional<RayHit> raycast(Vector3 from, Vector3 to, const GameObject* ignore = nullptr);
     /// Drops every collider and body at once, without any exit, and starts a new Bullet world:
     /// for a scene unload, which destroys all the objects that could receive an exit.
