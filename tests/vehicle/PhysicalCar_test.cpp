@@ -6,6 +6,8 @@
 #include "platform/vehicle/CarController.hpp"
 #include "platform/vehicle/DamageablePart.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -158,4 +160,44 @@ TEST(PhysicalCar, AHeadOnCrashStopsBothAndCostsTheEnginePartHealthByItsImpulse) 
     EXPECT_GT(a.enginePart.health(), 0);
     // Both thrown back: neither goes on at its old speed.
     EXPECT_LT(std::abs(a.controller.speed()), 10);
+}
+
+TEST(PhysicalCar, DrivenOffARaisedRoadItFallsAndLandsOnItsWheelsOnTheGround) {
+    // No ground plane: the wheels' rays meet the world's solid things, here a ground box with
+    // its top at 0 and a road 1.5 m above it that ends at z 20.
+    Engine e;
+    GameObject& ground = e.createObject("Ground");
+    ground.setPosition({0, -0.5f, 0});
+    ground.addComponent<engine::Collider>().size = {200, 1, 200};
+    GameObject& road = e.createObject("Road");
+    road.setPosition({0, 0.75f, 5});
+    road.addComponent<engine::Collider>().size = {8, 1.5f, 30};
+    PhysicalCar car = makeCar(e, {}, {0, 1.5f, 0});
+    e.run(kFramesPerSecond);
+    EXPECT_NEAR(car.object.position().y, 1.5f, 0.05f); // rests on the road, on its springs
+    car.controller.setInput(1, 0);
+    float lowest = 1.5f;
+    float highest = 1.5f;
+    bool fell = false;
+    for (int frame = 0; frame < 5 * kFramesPerSecond; ++frame) {
+        e.step();
+        const float y = car.object.position().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        fell = fell || (car.object.position().z > 20 && y < 1 && y > 0.2f);
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_GT(car.object.position().z, 40); // it left the road and drove on
+    // Never through the ground nor thrown up: its springs took the landing.
+    EXPECT_GT(lowest, -0.3f);
+    EXPECT_LT(highest, 2.0f);
+    // On its wheels at ground level, upright, and driving: only wheels on the ground give drive.
+    EXPECT_NEAR(car.object.position().y, 0, 0.05f);
+    const Vector3 up = car.object.rotation() * Vector3{0, 1, 0};
+    EXPECT_GT(up.y, 0.99f);
+    const float speed = car.controller.speed();
+    car.controller.setInput(-1, 0);
+    e.run(kFramesPerSecond);
+    EXPECT_LT(car.controller.speed(), speed - 5);
+    EXPECT_NEAR(car.object.position().y, 0, 0.05f);
 }
