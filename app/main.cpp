@@ -259,6 +259,7 @@ struct Invocation {
     ProgramOptions& program;
     CommandOptions& given;
     app::LogPrinter& printer;
+    char** argv; // as the program got it
 };
 
 const CLI::Validator& notEmptyFile() {
@@ -281,6 +282,18 @@ CLI::Option* recordOption(CLI::App& command, CommandOptions& given) {
         ->check(notEmptyFile());
 }
 
+#ifdef CARCRASH_WINDOW_ELSEWHERE
+// Hands the command line to the window's program, which plays it in this process's place;
+// returns only when it could not, with why.
+std::string handOver(char** argv) {
+    std::string error;
+    if (const auto program = app::WindowProgram::beside(CARCRASH_WINDOW_ELSEWHERE, error)) {
+        program->handOver(argv, error);
+    }
+    return error;
+}
+#endif
+
 // The session's options that the program's options make for the chosen command: false after
 // printing why they cannot be used. A replay takes the settings from its recording and traces
 // the ads when its recording did; the window is heard unless muted.
@@ -302,7 +315,14 @@ bool settleOptions(Invocation& call, bool replay, [[maybe_unused]] bool window) 
             printer.report("[ads] " + line, app::JsonObject().add("kind", "ads").add("text", line));
         };
     }
-#ifndef CARCRASH_WINDOW_ELSEWHERE
+#ifdef CARCRASH_WINDOW_ELSEWHERE
+    if (program.sound) {
+        // The sound device is the window's program's, which plays the command line from here
+        // on; without it the game goes on silent, as without a sound device.
+        call.printer.problem("warning", "carcrash: warning: no sound device (" +
+                                            handOver(call.argv) + "); the game goes on silent");
+    }
+#else
     if (program.sound || (window && !call.given.mute)) {
         // The window's display paces its frames; headless commands are held to the device.
         const auto pace =
@@ -680,18 +700,6 @@ void declareProgramOptions(CLI::App& cli, ProgramOptions& program) {
         "silent without it)");
 }
 
-#ifdef CARCRASH_WINDOW_ELSEWHERE
-// Hands the command line to the window's program, which plays it in this process's place;
-// returns only when it could not, with why.
-std::string handOver(char** argv) {
-    std::string error;
-    if (const auto program = app::WindowProgram::beside(CARCRASH_WINDOW_ELSEWHERE, error)) {
-        program->handOver(argv, error);
-    }
-    return error;
-}
-#endif
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -735,18 +743,13 @@ int main(int argc, char** argv) {
         }
 #ifdef CARCRASH_WINDOW_ELSEWHERE
         // Without the window's program, the window and the pictures fail as a window that
-        // cannot open does, and the sound is left out as when there is no sound device.
-        if (kCommands[i].run == nullptr || program.sound) {
-            const std::string why = handOver(argv);
-            if (kCommands[i].run == nullptr) {
-                printer.problem("error", "carcrash: " + why);
-                return 3;
-            }
-            printer.problem("warning", "carcrash: warning: no sound device (" + why +
-                                           "); the game goes on silent");
+        // cannot open does.
+        if (kCommands[i].run == nullptr) {
+            printer.problem("error", "carcrash: " + handOver(argv));
+            return 3;
         }
 #endif
-        Invocation call{cli, *commands[i], program, given, printer};
+        Invocation call{cli, *commands[i], program, given, printer, argv};
         return kCommands[i].run(call);
     }
     return 0;

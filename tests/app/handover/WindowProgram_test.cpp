@@ -62,6 +62,9 @@ TEST(WindowProgram, HeadlessCommandsLoadNoWindowLibraries) {
         {{"components", "CarController"}, false},
         {{"--settings", settings, "run", script}, false},
         {{"--settings", settings, "play"}, false},
+        // Only a game is heard: the commands that start none ignore --sound.
+        {{"--sound", "check"}, false},
+        {{"--sound", "components", "CarController"}, false},
         {{"--settings", settings, "--sound", "run", script}, true},
     };
     int n = 0;
