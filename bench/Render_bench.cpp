@@ -210,6 +210,7 @@ void BM_Window_Sehir(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> frames;
     auto last = Clock::now();
+    const double cpuBegin = processSeconds();
     for (auto _ : state) {
         e->run(1);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -226,6 +227,10 @@ void BM_Window_Sehir(benchmark::State& state) {
         state.counters["swap_to_swap"] = median;
         state.counters["fps"] = 1 / median;
     }
+    state.counters["frame_cpu"] = (processSeconds() - cpuBegin) /
+                                  static_cast<double>(std::max<std::size_t>(frames.size(), 1));
+    state.counters["triangles"] = static_cast<double>(view.stats().triangles);
+    state.counters["shadow_triangles"] = static_cast<double>(view.stats().shadowTriangles);
 }
 BENCHMARK(BM_Window_Sehir)->Unit(benchmark::kMillisecond)->Iterations(60);
 
