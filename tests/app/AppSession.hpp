@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/console/CommandInterpreter.hpp"
+#include "support/BundledContent.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,8 +21,7 @@ struct AppSession {
     explicit AppSession(std::filesystem::path settingsFile = {}) {
         app::SessionOptions options;
         options.settingsFile = std::move(settingsFile);
-        const char* content = std::getenv("CARCRASH_CONTENT");
-        options.contentDir = content != nullptr ? content : "content";
+        options.contentDir = testing_support::bundledContent();
         std::vector<scenedata::Diagnostic> errors;
         session = app::GameSession::start(options, errors);
         EXPECT_TRUE(errors.empty()) << errors.front().text();

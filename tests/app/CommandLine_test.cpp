@@ -1,6 +1,7 @@
 #include "app/ProgramRun.hpp"
 #include "app/terminal/Terminal.hpp"
 #include "platform/engine/TempFolder.hpp"
+#include "support/BundledContent.hpp"
 #include "support/ChildLeakCheck.hpp"
 #include "support/JsonLines.hpp"
 
@@ -204,8 +205,7 @@ TEST(CommandLine, WithJsonEveryLineIsOneObjectOnEveryPath) {
 // is the README's block without its first line (the command), the greeting and the "> "
 // lines, which only a terminal shows (the greeting is the one play opens with on a terminal).
 TEST(CommandLine, TheReadmeSessionIsWhatTheProgramPrints) {
-    const char* content = std::getenv("CARCRASH_CONTENT");
-    const fs::path contentDir = fs::absolute(content != nullptr ? content : "content");
+    const fs::path contentDir = fs::absolute(testing_support::bundledContent());
     std::ifstream readme(contentDir.parent_path() / "README.md");
     ASSERT_TRUE(readme) << "no README.md beside " << contentDir;
     std::vector<std::string> block;
@@ -339,7 +339,7 @@ TEST(CommandLine, ShotWarnsOnceOfAPictureItCannotDraw) {
     const testing_support::ChildLeakCheckOff driverLeaks;
     engine::TempFolder folder("carcrash-cli");
     const fs::path content = folder.path() / "content";
-    fs::copy(std::getenv("CARCRASH_CONTENT"), content, fs::copy_options::recursive);
+    fs::copy(testing_support::bundledContent(), content, fs::copy_options::recursive);
     fs::remove(content / "pictures/Button.png");
     std::ofstream(content / "pictures/Button.png") << "P5\n2 2\n65535\n" << std::string(8, '\xFF');
     const std::string script = (folder.path() / "shots.scn").string();

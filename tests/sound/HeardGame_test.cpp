@@ -6,6 +6,7 @@
 #include "platform/engine/Scene.hpp"
 #include "platform/sound/Mixer.hpp"
 #include "platform/sound/SoftLimiter.hpp"
+#include "support/BundledContent.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,7 +26,7 @@ protected:
 
     HeardGame() {
         app::SessionOptions options;
-        options.contentDir = content();
+        options.contentDir = testing_support::bundledContent();
         options.fps = 50;
         options.sound = std::make_shared<sound::Mixer>(
             kRate,
@@ -46,10 +47,6 @@ protected:
         run("wait-scene Sehir");
     }
 
-    static std::filesystem::path content() {
-        const char* dir = std::getenv("CARCRASH_CONTENT");
-        return dir != nullptr ? dir : "content";
-    }
     Samples clipFile(const std::string& name) {
         auto decoded = audiofile::decode(session_->engine().assets().clip(name)->file);
         EXPECT_TRUE(decoded.value) << decoded.error;

@@ -3,9 +3,9 @@
 #include "app/replay/Recorder.hpp"
 #include "app/replay/Replay.hpp"
 #include "platform/engine/TempFolder.hpp"
+#include "support/BundledContent.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,10 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-fs::path bundledContent() {
-    const char* content = std::getenv("CARCRASH_CONTENT");
-    return content != nullptr ? content : "content";
-}
+using testing_support::bundledContent;
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -1,9 +1,9 @@
 #include "app/session/GameSession.hpp"
 #include "platform/engine/TempFolder.hpp"
 #include "platform/picturefile/PngFile.hpp"
+#include "support/BundledContent.hpp"
 #include "support/OggPages.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,7 +26,7 @@ std::string bytesOf(const fs::path& path) {
 // blocks of silence (35,770,000 samples) while the last page says 66,150.
 std::string lyingClip() {
     testing_support::OggPages pages(
-        bytesOf(fs::path(std::getenv("CARCRASH_CONTENT")) / "audio" / "RadioRock.ogg"));
+        bytesOf(testing_support::bundledContent() / "audio" / "RadioRock.ogg"));
     pages.truncate(2);
     const std::vector<std::string> packets(250, std::string(1, '\0'));
     for (int page = 0; page < 280; ++page) {

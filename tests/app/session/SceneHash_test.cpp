@@ -3,6 +3,7 @@
 #include "app/session/SceneHash.hpp"
 #include "platform/engine/MeshRenderer.hpp"
 #include "platform/engine/TempFolder.hpp"
+#include "support/BundledContent.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -29,9 +30,7 @@ std::vector<std::uint64_t> frameHashes(const std::filesystem::path& file) {
 // Any nondeterminism shows at the frame it starts: the same scenario played twice goes through
 // the same scene states, frame by frame.
 TEST(SceneHash, EveryBundledScenarioPlaysTheSameWayTwice) {
-    const char* content = std::getenv("CARCRASH_CONTENT");
-    const std::filesystem::path folder =
-        std::filesystem::path(content != nullptr ? content : "content") / "scenarios";
+    const std::filesystem::path folder = testing_support::bundledContent() / "scenarios";
     int scenarios = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".scn") {
