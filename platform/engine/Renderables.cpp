@@ -5,7 +5,14 @@
 #include "platform/engine/MeshRenderer.hpp"
 #include "platform/engine/ParticleSystem.hpp"
 
+#include <atomic>
+
 namespace engine {
+
+std::uint64_t Renderables::stamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 void Renderables::add(MeshRenderer& renderer) {
     meshes_.add(renderer);

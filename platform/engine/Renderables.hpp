@@ -31,23 +31,27 @@ public:
     const std::vector<ParticleSystem*>& particles() const { return particles_.items; }
     const std::vector<Camera*>& cameras() const { return cameras_.items; }
     const std::vector<Light*>& lights() const { return lights_.items; }
-    /// Goes up whenever a MeshRenderer joins or leaves: a renderer that keeps its batches
-    /// between frames sorts them again when this differs from what it saw.
+    /// Changes whenever a MeshRenderer joins or leaves: a renderer that keeps its batches
+    /// between frames sorts them again when this differs from what it saw. No two moments of
+    /// any two engines of the process share a value, so a renderer moved to another engine
+    /// never takes that engine's list for the one it kept.
     std::uint64_t meshChanges() const { return meshes_.changes; }
 
 private:
     /// Each component keeps its place in its list (`renderSlot_`), so that leaving costs the
     /// same however long the list is.
+    /// A value no other call in the process returns.
+    static std::uint64_t stamp();
     template <class T> struct List {
         std::vector<T*> items;
-        std::uint64_t changes = 0;
+        std::uint64_t changes = stamp();
         void add(T& item) {
             if (item.renderSlot_ >= 0) {
                 return;
             }
             item.renderSlot_ = static_cast<int>(items.size());
             items.push_back(&item);
-            ++changes;
+            changes = stamp();
         }
         void remove(T& item) {
             if (item.renderSlot_ < 0) {
@@ -58,7 +62,7 @@ private:
             last->renderSlot_ = item.renderSlot_;
             items.pop_back();
             item.renderSlot_ = -1;
-            ++changes;
+            changes = stamp();
         }
     };
     List<MeshRenderer> meshes_;

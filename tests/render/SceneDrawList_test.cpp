@@ -282,3 +282,29 @@ TEST_F(Scene, TheCameraFirstInTheTreeGivesTheViewWhicheverWasSwitchedOnFirst) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SceneDrawCacheOfTwoEngines, AKeptListTakenToAnotherEngineShowsThatEnginesScene) {
+    // Two engines whose scenes changed as often as each other: the list kept of one is not
+    // taken for the other's.
+    engine::Engine a{testing_support::quarterSecondFrames()},
+        b{testing_support::quarterSecondFrames()};
+    const auto paint = a.assets().addMaterial("Paint", {1, 0, 0, 1});
+    for (int i = 0; i < 3; ++i) {
+        auto& box = a.createObject("box").addComponent<engine::MeshRenderer>();
+        box.material = paint;
+    }
+    auto& wheel = b.createObject("wheel").addComponent<engine::MeshRenderer>();
+    wheel.material = paint;
+    wheel.shape = MeshShape::Wheel;
+    b.createObject("spare").addComponent<engine::MeshRenderer>().material = paint;
+    b.createObject("spare").addComponent<engine::MeshRenderer>().material = paint;
+    render::SceneDrawCache cache;
+    EXPECT_EQ(cache.read(a).shapeCount(), 3u);
+    EXPECT_EQ(cache.read(b).shapeCount(), 3u);
+    EXPECT_EQ(cache.read(b).opaque.size(), 2u) << "the wheel and the boxes of b";
+    EXPECT_EQ(cache.read(a).opaque.size(), 1u);
+}
+
+} // namespace
