@@ -110,7 +110,13 @@ void registerEngineComponents(Registry& registry) {
         .means("how long a crash's shake lasts, in seconds of game time")
         .field("crashDeceleration", &FollowCamera::crashDeceleration)
         .means("the drop in the target's speed, in metres per second per second, that counts as a "
-               "crash");
+               "crash")
+        .field("reverseGain", &FollowCamera::reverseGain)
+        .means("the backward speed, in metres per second, the target must gain under its own "
+               "drive before the camera swings round to look back")
+        .field("closest", &FollowCamera::closest)
+        .means("the nearest it comes to the target behind something in the way before it rises "
+               "over the target instead, in metres");
     registry.add<Light>("Light")
         .field("colour", &Light::colour)
         .means("the colour of the directional light")
