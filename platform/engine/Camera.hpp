@@ -23,6 +23,11 @@ public:
     /// The distance, in world units, at which the haze toward the background colour hides half
     /// of a surface; 0 or less for clear air.
     float fogDistance = 0;
+    /// In a picture taller than wide, how far above the picture's middle the point straight
+    /// ahead shows, as a fraction of the picture's height (a lens shifted down): a portrait
+    /// phone's screen, whose buttons take its lower half, shows what is looked at higher up.
+    /// 0 keeps it in the middle; a landscape picture always does.
+    float portraitLift = 0;
 
 protected:
     void onEnable() override;

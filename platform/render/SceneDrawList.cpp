@@ -205,6 +205,7 @@ void SceneDrawCache::readCameraAndLight(const engine::Engine& engine) {
         v.farPlane = camera->farPlane;
         v.background = camera->background;
         v.fogDistance = camera->fogDistance;
+        v.portraitLift = camera->portraitLift;
     }
     list_.light = DirectionalLight{};
     if (const engine::Light* light = firstInTree(listed.lights(), scene_)) {
@@ -227,10 +228,13 @@ glm::mat4 CameraView::projection(float aspect) const {
     // The field of view spans the picture's short side: a portrait window sees as far to the
     // sides as a landscape one sees up and down.
     float vertical = glm::radians(fieldOfView);
-    if (aspect > 0 && aspect < 1) {
-        vertical = 2 * std::atan(std::tan(vertical / 2) / aspect);
+    if (aspect <= 0 || aspect >= 1) {
+        return glm::perspectiveLH_NO(vertical, aspect, nearPlane, farPlane);
     }
-    return glm::perspectiveLH_NO(vertical, aspect, nearPlane, farPlane);
+    vertical = 2 * std::atan(std::tan(vertical / 2) / aspect);
+    // The lift moves the whole picture up in clip space, whose height is 2.
+    return glm::translate(glm::mat4(1.0f), glm::vec3(0, 2 * portraitLift, 0)) *
+           glm::perspectiveLH_NO(vertical, aspect, nearPlane, farPlane);
 }
 
 SceneDrawList SceneDrawList::read(const engine::Engine& engine) {

@@ -48,11 +48,12 @@ struct CameraView {
     float nearPlane = 0.3f;
     float farPlane = 1000;
     engine::Colour background{0.53f, 0.72f, 0.90f, 1};
-    float fogDistance = 0; ///< see engine::Camera
+    float fogDistance = 0;  ///< see engine::Camera
+    float portraitLift = 0; ///< see engine::Camera
     /// World to view, with +Z forward, +Y up and +X to the right.
     glm::mat4 view() const;
     /// View to clip space for a picture of that aspect (width / height); `fieldOfView` spans
-    /// the picture's short side.
+    /// the picture's short side; a portrait picture is lifted by `portraitLift`.
     glm::mat4 projection(float aspect) const;
 };
 

@@ -92,6 +92,9 @@ void registerEngineComponents(Registry& registry) {
         .field("fogDistance", &Camera::fogDistance, Range{0, 1e6f})
         .means("the distance, in metres, at which haze toward the background hides half of a "
                "surface; 0 for clear air")
+        .field("portraitLift", &Camera::portraitLift, Range{-0.5f, 0.5f})
+        .means("in a picture taller than wide, how far above its middle the point straight ahead "
+               "shows, as a fraction of the picture's height")
         .below<float>("nearPlane", "farPlane", "so the camera has no depth to draw");
     registry.add<FollowCamera>("FollowCamera")
         .field("targetTag", &FollowCamera::targetTag)
