@@ -48,7 +48,9 @@ const vehicle::CarController* drivenCar(const engine::Engine& engine) {
     return player->getComponentInChildren<vehicle::CarController>();
 }
 
-GameView::GameView(const std::filesystem::path& contentDir) : screens_(contentDir / "pictures") {}
+GameView::GameView(const std::filesystem::path& contentDir) : screens_(contentDir / "pictures") {
+    scene_.setPictures(&screens_.pictures());
+}
 
 ViewInput GameView::draw(const engine::Engine& engine, int width, int height, float deltaSeconds,
                          const Hud& hud, const Overlay& overlay) {

@@ -54,10 +54,21 @@ public:
     const std::string& name() const { return name_; }
     Colour colour() const { return colour_; }
     void setColour(Colour c) { colour_ = c; }
+    /// The sprite whose picture covers the surfaces drawn in this material, tinted by the
+    /// colour and repeated every `textureSize()` metres along them; empty for the plain colour.
+    const std::string& texture() const { return texture_; }
+    /// In metres, more than 0.
+    float textureSize() const { return textureSize_; }
+    void setTexture(std::string sprite, float metres) {
+        texture_ = std::move(sprite);
+        textureSize_ = metres;
+    }
 
 private:
     std::string name_;
     Colour colour_;
+    std::string texture_;
+    float textureSize_ = 1;
 };
 
 /// The engine's assets by name. Assets live as long as the engine; components hold them

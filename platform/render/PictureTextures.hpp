@@ -20,12 +20,19 @@ public:
     /// The texture of the sprite, or 0 when its file is missing or unreadable (the problem is
     /// in `problems()`, once per sprite).
     unsigned texture(std::string_view spriteName);
+    /// The sprite's picture as a texture that repeats across a surface and is filtered down
+    /// smoothly with the distance (mipmapped); 0 as `texture`.
+    unsigned surface(std::string_view spriteName);
     /// "file: what is wrong" for every picture that could not be read.
     const std::map<std::string, std::string, std::less<>>& problems() const { return problems_; }
 
 private:
+    using Textures = std::map<std::string, unsigned, std::less<>>;
+    unsigned find(Textures& made, std::string_view spriteName, bool repeat);
+
     std::filesystem::path folder_;
-    std::map<std::string, unsigned, std::less<>> textures_;
+    Textures textures_;
+    Textures surfaces_;
     std::map<std::string, std::string, std::less<>> problems_;
 };
 

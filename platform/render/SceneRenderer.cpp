@@ -1,5 +1,6 @@
 #include "platform/render/SceneRenderer.hpp"
 
+#include "platform/engine/Assets.hpp"
 #include "platform/render/Gl.hpp"
 
 #include <algorithm>
@@ -54,6 +55,8 @@ uniform float fogDensity;
 uniform sampler2DShadow shadowMap;
 uniform float shadowTexel;
 uniform float shadowStrength;
+uniform sampler2D surface;
+uniform float surfaceScale; // pictures a metre; 0 for a plain colour
 out vec4 fragment;
 
 vec3 linear(vec3 c) { return pow(c, vec3(2.2)); }
@@ -85,7 +88,17 @@ void main() {
     vec3 halfway = normalize(toLight + toEye);
     float shine = gloss * pow(max(dot(n, halfway), 0.0), 40.0) * lit;
     vec3 light = linear(lightColour);
-    vec3 shaded = linear(colour.rgb) * (ambient + light * facing * lit) + light * shine;
+    vec3 albedo = linear(colour.rgb);
+    if (surfaceScale > 0.0) {
+        // The picture laid along the face's main plane: the ground's across x and z, a wall's
+        // along it and up.
+        vec3 a = abs(n);
+        vec2 along = a.y >= a.x && a.y >= a.z ? worldPosition.xz
+                   : a.x >= a.z               ? worldPosition.zy
+                                              : worldPosition.xy;
+        albedo *= linear(texture(surface, along * surfaceScale).rgb);
+    }
+    vec3 shaded = albedo * (ambient + light * facing * lit) + light * shine;
     float d = length(cameraPosition - worldPosition) * fogDensity;
     shaded = mix(shaded, linear(fogColour), 1.0 - exp2(-d * d));
     fragment = vec4(pow(shaded, vec3(1.0 / 2.2)), colour.a);
@@ -205,7 +218,8 @@ SceneRenderer::SceneRenderer(RenderSettings settings)
                  slot("gloss"),          slot("lightDirection"),      slot("lightColour"),
                  slot("skyAmbient"),     slot("groundAmbient"),       slot("cameraPosition"),
                  slot("fogColour"),      slot("fogDensity"),          slot("shadowMap"),
-                 slot("shadowTexel"),    slot("shadowStrength")};
+                 slot("shadowTexel"),    slot("shadowStrength"),      slot("surface"),
+                 slot("surfaceScale")};
     depthViewProjection_ = depth_.uniform("viewProjection");
     particleSlots_ = {particles_.uniform("viewProjection"), particles_.uniform("cameraRight"),
                       particles_.uniform("cameraUp")};
@@ -427,6 +441,7 @@ RenderStats SceneRenderer::render(const SceneDrawList& scene, int width, int hei
     glUniform1i(u.shadowMap, 0);
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(settings_.shadowMapSize, 1)));
     glUniform1f(u.shadowStrength, shadows ? 0.85f : 0.0f);
+    glUniform1i(u.surface, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
@@ -510,6 +525,16 @@ void SceneRenderer::drawBatch(const Draw& draw, RenderStats& stats) {
     const engine::Colour& c = draw.batch->colour;
     glUniform4f(u.colour, c.r, c.g, c.b, c.a);
     glUniform1f(u.gloss, glossOf(*draw.batch));
+    const engine::Material* material = draw.batch->material;
+    // Unit 1 before the lookup: a picture read for the first time is bound where it is made.
+    glActiveTexture(GL_TEXTURE1);
+    const unsigned surface =
+        pictures_ != nullptr && material != nullptr && !material->texture().empty()
+            ? pictures_->surface(material->texture())
+            : 0;
+    glBindTexture(GL_TEXTURE_2D, surface);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1f(u.surfaceScale, surface != 0 ? 1.0f / material->textureSize() : 0.0f);
     const int indices = drawInstances(draw);
     ++stats.drawCalls;
     stats.triangles += static_cast<std::size_t>(indices / 3) * draw.models.size();

@@ -3,6 +3,7 @@
 #include "platform/render/GlProgram.hpp"
 #include "platform/render/GpuMeshes.hpp"
 #include "platform/render/MeshLevels.hpp"
+#include "platform/render/PictureTextures.hpp"
 #include "platform/render/SceneDrawList.hpp"
 
 #include <cstddef>
@@ -60,12 +61,15 @@ public:
     void setQuality(bool shadows, bool multisampling);
     /// Turns the coarser meshes for far and small objects on or off from the next frame.
     void setLevelOfDetail(bool on);
+    /// Where the pictures of the materials' textures come from (kept, not owned; it must
+    /// outlive the renderer's draws). Without, every surface is its material's plain colour.
+    void setPictures(PictureTextures* pictures) { pictures_ = pictures; }
 
 private:
     struct LitSlots {
         int viewProjection, lightViewProjection, colour, gloss, lightDirection, lightColour,
             skyAmbient, groundAmbient, cameraPosition, fogColour, fogDensity, shadowMap,
-            shadowTexel, shadowStrength;
+            shadowTexel, shadowStrength, surface, surfaceScale;
     };
     struct ParticleSlots {
         int viewProjection, cameraRight, cameraUp;
@@ -101,6 +105,7 @@ private:
     unsigned instanceBuffer_ = 0;
     GpuMeshes meshes_;
     MeshLevels levels_;
+    PictureTextures* pictures_ = nullptr;
     std::vector<Draw> shadowDraws_, opaqueDraws_, seeThroughDraws_;
     unsigned particleArray_ = 0, particleBuffer_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;

@@ -21,8 +21,9 @@ void install(std::shared_ptr<const Content> content, engine::Engine& engine) {
         added->ducks = clip.ducks;
     }
     assets.mix() = content->mix;
-    for (const auto& [name, colour] : content->materials) {
-        assets.addMaterial(name, colour);
+    for (const auto& [name, material] : content->materials) {
+        assets.addMaterial(name, material.colour)
+            ->setTexture(material.texture, material.textureSize);
     }
     for (const auto& [name, mesh] : content->meshes) {
         assets.addMesh(mesh);

@@ -35,6 +35,14 @@ struct ClipData {
     std::map<std::string, float, std::less<>> ducks; ///< groups lowered while it is heard
 };
 
+/// A shared material of the content: its colour and the picture, if any, that covers the
+/// surfaces drawn in it (see engine::Material).
+struct MaterialData {
+    engine::Colour colour;
+    std::string texture; ///< a sprite of the content, or empty
+    float textureSize = 1;
+};
+
 /// A scene of the build list with its checked root objects.
 struct SceneData {
     std::string name;
@@ -49,7 +57,7 @@ struct Content {
     std::map<std::string, int, std::less<>> layers;
     std::set<std::string, std::less<>> sprites;
     std::map<std::string, ClipData, std::less<>> clips;
-    std::map<std::string, engine::Colour, std::less<>> materials;
+    std::map<std::string, MaterialData, std::less<>> materials;
     engine::AudioMix mix;
     /// Read from the model files: immutable, so every engine installed from it shares them.
     std::map<std::string, std::shared_ptr<const engine::Mesh>, std::less<>> meshes;

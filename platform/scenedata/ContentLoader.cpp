@@ -191,6 +191,13 @@ private:
         }
     }
 
+    // A group of the mix that a clip names, or a sprite that a material names, checked once
+    // the whole file is read.
+    struct NameUse {
+        Node at;
+        std::string name;
+    };
+
     void readAssets() {
         const auto path = dir_ / "assets.yaml";
         const auto document = parse(path, false);
@@ -199,7 +206,8 @@ private:
         }
         const Node* root = &document->root();
         ReadContext context(registry_, noNames_, fileName(path), faults_);
-        std::vector<GroupUse> groupUses;
+        std::vector<NameUse> groupUses;
+        std::vector<NameUse> textureUses;
         for (const auto& e :
              topEntries(*root, context, {"sprites", "clips", "materials", "mix", "models"})) {
             if (e.key == "sprites") {
@@ -218,25 +226,54 @@ private:
                 }
             } else {
                 for (const auto& material : context.entries(e.value)) {
-                    // A faulty colour still defines the material: one fault, not one per use.
-                    const auto colour = readColour(material.value, context);
-                    content_->materials.emplace(material.key, colour.value_or(engine::Colour{}));
+                    readMaterial(material, context, textureUses);
                 }
             }
         }
-        // The mix may come after the clips that name its groups.
+        // The mix may come after the clips that name its groups, the sprites after the
+        // materials that name them.
         for (const auto& use : groupUses) {
-            if (!content_->mix.groups.contains(use.group)) {
-                context.fault(use.at, "'" + use.group + "' is not a group of the mix");
+            if (!content_->mix.groups.contains(use.name)) {
+                context.fault(use.at, "'" + use.name + "' is not a group of the mix");
+            }
+        }
+        for (const auto& use : textureUses) {
+            if (!content_->sprites.contains(use.name)) {
+                context.fault(use.at, "'" + use.name + "' is not one of the sprites");
             }
         }
     }
 
-    // A group of the mix that a clip names, checked once the whole file is read.
-    struct GroupUse {
-        Node at;
-        std::string group;
-    };
+    // A material is its colour, or a map with its `colour` (white when left out), the
+    // `texture` (a sprite) that covers its surfaces and the `textureSize` in metres that one
+    // picture of it covers. A faulty material still defines its name: one fault, not one per
+    // use.
+    void readMaterial(const ReadContext::Entry& material, ReadContext& context,
+                      std::vector<NameUse>& textureUses) {
+        MaterialData& data = content_->materials[material.key];
+        if (!material.value.isMap()) {
+            data.colour = readColour(material.value, context).value_or(engine::Colour{});
+            return;
+        }
+        for (const auto& e :
+             topEntries(material.value, context, {"colour", "texture", "textureSize"})) {
+            if (e.key == "colour") {
+                data.colour = readColour(e.value, context).value_or(engine::Colour{});
+            } else if (e.key == "texture") {
+                if (const auto sprite = readString(e.value, context)) {
+                    data.texture = *sprite;
+                    textureUses.push_back({e.value, *sprite});
+                }
+            } else if (const auto size = readFloat(e.value, context)) {
+                if (*size > 0 && *size <= 1e4f) {
+                    data.textureSize = *size;
+                } else {
+                    context.fault(e.value, "a texture's size is a length in metres, above 0 and "
+                                           "at most 10000");
+                }
+            }
+        }
+    }
 
     // The mix: {master: GAIN, groups: {NAME: GAIN, ...}}, gains from 0 to 4.
     void readMix(const Node& map, ReadContext& context) {
@@ -272,7 +309,7 @@ private:
     // a map with that sound as `file` or `length`, the mix `group` it is heard in, and the
     // groups it `ducks`, each with the factor 0..1 it lowers them by.
     void readClip(const ReadContext::Entry& clip, ReadContext& context,
-                  std::vector<GroupUse>& groupUses) {
+                  std::vector<NameUse>& groupUses) {
         // A faulty clip still defines its name: one fault, not one per use.
         ClipData& data = content_->clips[clip.key];
         if (!clip.value.isMap()) {

@@ -25,7 +25,7 @@ constexpr const char* kAssets = R"(
 sprites: [level1, level2]
 clips: {intro: audio/intro.wav, crash: {length: 2, group: effects, ducks: {music: 0.5}}}
 mix: {master: 0.8, groups: {music: 0.6, effects: 1}}
-materials: {CarBody: "#FF0000", Glass: [0, 0, 1, 0.5]}
+materials: {CarBody: "#FF0000", Glass: [0, 0, 1, 0.5], Road: {texture: level2, textureSize: 3}}
 )";
 
 constexpr const char* kTemplates = R"(
@@ -225,6 +225,10 @@ TEST_F(SceneLoad, ResolvesReferencesToObjectsComponentsTemplatesAndAssets) {
     EXPECT_EQ(g.clips[1], nullptr);
     EXPECT_EQ(g.material, assets.material("CarBody"));
     EXPECT_EQ(assets.material("Glass")->colour(), (engine::Colour{0, 0, 1, 0.5f}));
+    EXPECT_EQ(assets.material("Glass")->texture(), "");
+    EXPECT_EQ(assets.material("Road")->texture(), "level2");
+    EXPECT_FLOAT_EQ(assets.material("Road")->textureSize(), 3);
+    EXPECT_EQ(assets.material("Road")->colour(), engine::Colour{}) << "white when left out";
 }
 
 TEST_F(SceneLoad, TemplatesBuildTheirTreeWithReferencesInsideEachInstance) {

@@ -1,10 +1,12 @@
 // What the player sees, as properties of the pictures: shadows on the road, cars of their own
 // shapes, buttons a thumb can hit on a phone, and cameras that keep the car in sight.
 #include "GameInView.hpp"
+#include "platform/engine/Assets.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Light.hpp"
 #include "platform/render/ScreenLayout.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -14,6 +16,7 @@ namespace {
 
 using render::Rgba;
 using window_test::around;
+using window_test::mean;
 using window_test::view;
 
 struct Looks : window_test::GameInView {
@@ -82,6 +85,50 @@ TEST_F(Looks, AShadowDarkensTheRoadUnderACar) {
         }
     }
     EXPECT_GT(darkened, 200) << "pixels of the road in the car's shadow";
+}
+
+TEST_F(Looks, TheRoadThePavementAndTheGrassShowTheirTextures) {
+    s.play({"click Canvas/Play", "wait-scene Sehir", "wait 2f"});
+    engine::GameObject& camera = object("FollowCamera");
+    stopMoving(camera);
+    // The spread of brightness over a patch of each surface seen from close above, with its
+    // texture and in its plain colour.
+    struct Surface {
+        const char* material;
+        engine::Vector3 at;
+    };
+    for (const Surface surface : {Surface{"Road", {3, 0, 20}}, Surface{"Pavement", {10, 0.15f, 20}},
+                                  Surface{"Grass", {60, 0, -200}}}) {
+        SCOPED_TRACE(surface.material);
+        camera.setPosition(surface.at + engine::Vector3{0, 2.5f, -0.5f});
+        camera.lookAt(surface.at);
+        const auto place = around(e(), surface.at, 40);
+        ASSERT_TRUE(place.has_value());
+        const auto spread = [&] {
+            const render::Picture p = picture();
+            const double m = (mean(p, *place).r + mean(p, *place).g + mean(p, *place).b) / 3.0;
+            double sum = 0;
+            int n = 0;
+            for (int y = int(place->y); y < int(place->y + place->height); ++y) {
+                for (int x = int(place->x); x < int(place->x + place->width); ++x) {
+                    const Rgba c = p.at(x, y);
+                    const double v = (c.r + c.g + c.b) / 3.0 - m;
+                    sum += v * v;
+                    ++n;
+                }
+            }
+            return std::sqrt(sum / std::max(n, 1));
+        };
+        engine::Material& material = *e().assets().material(surface.material);
+        const std::string texture = material.texture();
+        const float size = material.textureSize();
+        ASSERT_FALSE(texture.empty());
+        const double textured = spread();
+        material.setTexture("", 1);
+        const double plain = spread();
+        material.setTexture(texture, size);
+        EXPECT_GT(textured, plain + 1.5) << "brightness spread, textured and plain";
+    }
 }
 
 TEST_F(Looks, EachCarOfTheGarageHasASilhouetteOfItsOwn) {
