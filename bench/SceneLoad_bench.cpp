@@ -5,6 +5,7 @@
 // read before against its first.
 
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/TempFolder.hpp"
 #include "platform/scenedata/ContentLoader.hpp"
 #include "platform/scenedata/EngineComponents.hpp"
 #include "platform/scenedata/Registry.hpp"
@@ -18,7 +19,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <yaml-cpp/yaml.h>
 #include <yaml.h>
@@ -66,11 +66,12 @@ void writeObject(std::ostream& out, const std::string& indent, const std::string
 class GeneratedContent {
 public:
     GeneratedContent(int objects, Colliders colliders)
-        : dir_(std::filesystem::temp_directory_path() /
-               ("carcrash-bench-scene-" + std::to_string(::getpid()) + "-" +
-                std::to_string(objects) + (colliders == Colliders::With ? "" : "-bare"))) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "scenes");
+        : folder_("carcrash-bench-scene-" + std::to_string(objects) +
+                  (colliders == Colliders::With ? "" : "-bare")) {
+        if (dir().empty()) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        std::filesystem::create_directories(dir() / "scenes");
         write("build.yaml", "scenes: [Generated]\nlayers: {Default: 0, Obstacle: 10}\n");
         write("assets.yaml",
               "sprites: [Button]\nclips: {Hum: 3}\nmaterials: {Metal: \"#808080\", Wood: "
@@ -90,12 +91,6 @@ public:
         }
         write("scenes/Generated.yaml", scene.str());
     }
-    ~GeneratedContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    GeneratedContent(const GeneratedContent&) = delete;
-    GeneratedContent& operator=(const GeneratedContent&) = delete;
 
     static GeneratedContent& instance(int objects = kObjects,
                                       Colliders colliders = Colliders::With) {
@@ -107,13 +102,13 @@ public:
         return *content;
     }
 
-    const std::filesystem::path& dir() const { return dir_; }
-    std::filesystem::path sceneFile() const { return dir_ / "scenes" / "Generated.yaml"; }
+    const std::filesystem::path& dir() const { return folder_.path(); }
+    std::filesystem::path sceneFile() const { return dir() / "scenes" / "Generated.yaml"; }
 
     /// Reads the folder with `registry` (the process keeps what a registry has read: a fresh
     /// one reads afresh); throws with the first fault when the generated data is refused.
     std::shared_ptr<const scenedata::Content> load(const scenedata::Registry& registry) const {
-        auto result = scenedata::loadContent(dir_, registry);
+        auto result = scenedata::loadContent(dir(), registry);
         if (!result.content) {
             throw std::runtime_error(result.faults.empty() ? "refused"
                                                            : result.faults.front().text());
@@ -123,10 +118,10 @@ public:
 
 private:
     void write(const std::string& relative, const std::string& text) const {
-        std::ofstream(dir_ / relative, std::ios::binary) << text;
+        std::ofstream(dir() / relative, std::ios::binary) << text;
     }
 
-    std::filesystem::path dir_;
+    engine::TempFolder folder_;
 };
 
 std::unique_ptr<scenedata::Registry> engineRegistry() {
