@@ -3,10 +3,11 @@
 //   picture alone as a PNG (the share of the shot's CPU that the encoding takes);
 // - `carcrash --version`, against a program linked with the same libraries, none of SDL or
 //   OpenGL, that prints a line and ends (what the program's start-up costs beyond loading
-//   them; the window's libraries are carcrash-window's alone).
+//   them; the window's libraries are carcrash-window's alone), the two run by turns.
 //
 // Figures: "cpu", the child's CPU seconds per run (user and system, from wait4), and "wall",
-// its wall-clock seconds per run; for the encoding, the process's CPU seconds per picture.
+// its wall-clock seconds per run; for the encoding, the process's CPU seconds per picture; for
+// the start-up, "peer_wall" and "vs_peer", the peer's wall clock and the ratio to it.
 
 #include "platform/engine/TempFolder.hpp"
 #include "platform/render/Picture.hpp"
@@ -122,14 +123,31 @@ void BM_Program_ShotEncoding(benchmark::State& state) {
 }
 BENCHMARK(BM_Program_ShotEncoding)->Unit(benchmark::kMillisecond);
 
+/// `carcrash --version` and the peer run by turns, one of each per iteration, so that both see
+/// the same load of a shared machine; "vs_peer" is the ratio of their wall-clock times.
 void BM_Program_Version(benchmark::State& state) {
-    timeChild(state, {CARCRASH_PROGRAM, "--version"});
+    const std::vector<std::string> program{CARCRASH_PROGRAM, "--version"};
+    const std::vector<std::string> peer{CARCRASH_STARTUP_PEER};
+    ChildRun own;
+    ChildRun peers;
+    for (auto _ : state) {
+        for (const auto* argv : {&peer, &program}) {
+            const std::optional<ChildRun> run = runChild(*argv);
+            if (!run) {
+                state.SkipWithError(((*argv)[0] + " did not run to a clean end").c_str());
+                return;
+            }
+            ChildRun& sum = argv == &program ? own : peers;
+            sum.cpu += run->cpu;
+            sum.wall += run->wall;
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["cpu"] = own.cpu / runs;
+    state.counters["wall"] = own.wall / runs;
+    state.counters["peer_wall"] = peers.wall / runs;
+    state.counters["vs_peer"] = own.wall / peers.wall;
 }
-BENCHMARK(BM_Program_Version)->Unit(benchmark::kMillisecond)->Iterations(40);
-
-void BM_Program_VersionWithoutWindow(benchmark::State& state) {
-    timeChild(state, {CARCRASH_STARTUP_PEER});
-}
-BENCHMARK(BM_Program_VersionWithoutWindow)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Program_Version)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
