@@ -2,7 +2,7 @@
 
 // The bundled crash, as a player drives it: full throttle into the oncoming car, then off the
 // throttle once the cars have met.
-TEST(HeadOnCrash, TheCarsAreThrownApartAndTheDriverTumblesOutAhead) {
+TEST(HeadOnCrash, TheCarsAreThrownApartTheDriverTumblesOutAheadAndThePlayerDrivesOn) {
     AppSession s;
     s.play({"click Canvas/Play", "wait-scene Sehir", "drive 1 0"});
     const engine::Scene& scene = s.session->engine().scenes().activeScene();
@@ -21,4 +21,8 @@ TEST(HeadOnCrash, TheCarsAreThrownApartAndTheDriverTumblesOutAhead) {
     // The driver flew on through the stopped car and lies on the road ahead of it.
     EXPECT_GT(ragdoll.position().z, sedan.position().z + 2.5f);
     EXPECT_LT(ragdoll.position().y, 1.0f);
+    // The player's engine took its share of the crash and still drives: the car backs away.
+    const float stoppedAt = sedan.position().z;
+    s.play({"drive -1 0", "wait 2"});
+    EXPECT_LT(sedan.position().z, stoppedAt - 0.5f);
 }
