@@ -106,8 +106,11 @@ function share(picture, region, test) {
   return n ? hits / n : 0;
 }
 const red = (r, g, b) => r > 120 && r > 2 * g && r > 2 * b;
-// The car's share of the garage's middle: a tenth of it, half in shade, seen from the front or
-// the back; nothing else there is red.
+// Where the car stands in the portrait garage: the showroom's camera lifts it into the upper part
+// of a portrait picture, above the car buttons.
+const garageCar = { x: 0.1, y: 0.12, w: 0.8, h: 0.3 };
+// The car's share of that place: a tenth of it, half in shade, seen from the front or the back;
+// nothing else there is red.
 const redCar = 0.01;
 const notBlack = (r, g, b) => r + g + b > 60;
 
@@ -240,7 +243,7 @@ try {
   await tap('Canvas/ColourPanel/Red');
   await page.waitForTimeout(500);
   picture = await shot('painted-red');
-  const redGarage = share(picture, { x: 0.1, y: 0.25, w: 0.8, h: 0.5 }, red);
+  const redGarage = share(picture, garageCar, red);
   check(redGarage > redCar, `the car is painted red (${(100 * redGarage).toFixed(1)}% red)`);
 
   await tap('Canvas/Play');
@@ -297,7 +300,7 @@ try {
   await page.setViewportSize({ width: phone.width, height: phone.height });
   await page.waitForTimeout(500);
   picture = await shot('back-in-the-garage');
-  check(share(picture, { x: 0.1, y: 0.25, w: 0.8, h: 0.5 }, red) > redCar, 'back in the garage the car is still red');
+  check(share(picture, garageCar, red) > redCar, 'back in the garage the car is still red');
 
   // The end of the session, as Quit to desktop ends it: its recording, replayed natively.
   await page.evaluate(() => Module.ccall('carcrash_close', null, [], []));
@@ -325,7 +328,7 @@ try {
   const stored = await page.evaluate(() => Module.carcrashReadFile('/settings/settings.txt'));
   check(stored !== null && /^SecilenRenk=#ff0000$/im.test(stored),
         'the stored settings hold the paint after a reload' + (stored === null ? ' (none)' : ''));
-  check(share(picture, { x: 0.1, y: 0.25, w: 0.8, h: 0.5 }, red) > redCar, 'after a reload the car is red');
+  check(share(picture, garageCar, red) > redCar, 'after a reload the car is red');
   check(problems.length === 0, 'the page reported no error' + (problems.length ? ': ' + problems.slice(0, 5).join(' | ') : ''));
 } catch (e) {
   check(false, 'the browser session went through: ' + e.message);
