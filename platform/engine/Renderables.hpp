@@ -12,7 +12,7 @@ class ParticleSystem;
 
 /// The components that a renderer draws or looks through, each listed while it is active and
 /// enabled: MeshRenderers, ParticleSystems, Cameras and Lights join in `onEnable` and leave in
-/// `onDisable` and `onDestroy`, as colliders do with the physics. A renderer reads these lists
+/// `onDisable` (which a destroy runs first), as colliders do with the physics. A renderer reads these lists
 /// instead of walking the scenes. Headless: it only keeps the lists; what a listed component
 /// shows is read from it. The lists hold the components of every loaded scene, in the order
 /// they were switched on (a removal moves the last one into the hole).
