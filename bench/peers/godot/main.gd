@@ -43,7 +43,7 @@ func _ready():
 func _process(_delta):
 	var now = OS.get_ticks_usec()
 	if seen == WARM_UP:
-		events_before = events()
+		events_before = sum_of("events")
 	if seen > WARM_UP:
 		times.append(now - last)
 	last = now
@@ -60,20 +60,14 @@ func report():
 	sorted.sort()
 	print("peer-result workload=%s frames=%d mean_us=%f median_us=%f worst_us=%f events=%d crashes=%d" % [
 		workload, frames, float(total) / frames, sorted[frames / 2], sorted[frames - 1],
-		events() - events_before, crashes()])
+		sum_of("events") - events_before, sum_of("crashes")])
 
-func events():
+# The sum of a counter over the children that keep one (trigger events, crashes).
+func sum_of(counter):
 	var sum = 0
 	for child in get_children():
-		if "events" in child:
-			sum += child.events
-	return sum
-
-func crashes():
-	var sum = 0
-	for child in get_children():
-		if "crashes" in child:
-			sum += child.crashes
+		if counter in child:
+			sum += child.get(counter)
 	return sum
 
 func build_dispatch():
